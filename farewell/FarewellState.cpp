@@ -1,0 +1,4 @@
+// The one farewell record.
+#include "farewell/FarewellState.h"
+
+FarewellState farewellState{};
