@@ -1,0 +1,73 @@
+// The headless realisation: a memory back buffer, music rendered in lockstep with the frames,
+// scripted keys and message boxes written to standard error. Deterministic: the same data, seed,
+// keys and frame rate give the same frames and the same sound.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+class HeadlessPlatform : public Platform {
+ public:
+  // fps: frames per second of show time; each PresentFrame renders 44,100 / fps samples of music
+  // (the remainder carried, so no sample is lost).
+  explicit HeadlessPlatform(int fps = 100);
+  ~HeadlessPlatform() override;
+
+  // The value TickCount answers, so SeedRandom is repeatable.
+  void SetTickCount(uint32_t ticks);
+  // Sets a key's state (PC scan code) before frame `frame`; frames are numbered from 1 across the run.
+  void ScriptKey(long frame, int code, bool down);
+  // After this many frames the run ends as if the window were closed (Escape held from then on).
+  void SetFrameLimit(long frames);
+  // Called at the end of every PresentFrame with the number of the frame just shown. The back
+  // buffer still holds that frame and RampInForce() the ramp it was shown through.
+  void OnFrame(std::function<void(long frame)> callback);
+  // Receives the music as heard, volume applied: 16-bit stereo interleaved, 44,100 Hz.
+  void OnAudio(std::function<void(const int16_t* samples, size_t frames)> callback);
+  // Makes the named Start operation fail: "graphics", "keyboard", "quads", "sound", "music", "screen".
+  void FailStart(const std::string& what);
+
+  long FramesShown() const;                          // frames presented so far
+  const std::vector<std::string>& Messages() const;  // "title|text" of every message box
+  std::string LastTracker() const;                   // tracker that wrote the last loaded module
+  int PlayerVolume() const;                          // the current module's volume, 0..64
+
+  // Platform
+  bool StartGraphics() override;
+  bool StartQuads() override;
+  bool OpenScreen(int width, int height, int depth, const char* title, int refreshHz,
+                  int* reportedHz) override;
+  void CloseScreen() override;
+  void ReleaseGraphics() override;
+  void PumpEvents() override;
+  bool IsActive() override;
+  bool QuitRequested() override;
+  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
+  void FrameDone() override;
+  uint32_t TickCount() override;
+  uint64_t CounterFrequency() override;
+  uint64_t Counter() override;
+  void ShowMessage(const char* title, const char* text) override;
+  bool StartKeyboard() override;
+  bool ReadKeys(uint8_t states[256]) override;
+  void ReleaseKeyboard() override;
+  bool StartSound() override;
+  void ReleaseSound() override;
+  bool StartMusic() override;
+  bool LoadMusic(int slot, const char* file) override;
+  void PlayMusic(int slot) override;
+  void SetMusicVolume(int slot, int playerVolume) override;
+  int GetMusicPosition() override;
+  int GetMusicRow() override;
+  void StopMusic() override;
+  void FreeMusic(int slot) override;
+  void ReleaseMusic() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
