@@ -1,0 +1,4 @@
+// Placeholder steps until this effect is written: they draw nothing.
+#include "greeting/GreetingEffects.h"
+
+void DrawBeatPulse() {}
