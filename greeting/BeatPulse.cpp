@@ -1,4 +1,32 @@
-// Placeholder steps until this effect is written: they draw nothing.
-#include "greeting/GreetingEffects.h"
+// The beat pulse: the centre picture on quad 0, sized by the beat, fading below 388 pixels, shaking.
+#include <algorithm>
+#include <cmath>
 
-void DrawBeatPulse() {}
+#include "greeting/GreetingEffects.h"
+#include "greeting/GreetingState.h"
+#include "platform/Numbers.h"
+#include "platform/Presentation.h"
+
+constexpr int kPulseQuad = 0;
+constexpr float kPulseAngleStep = 0.02f;  // radians per drawn frame on swingAngleA
+constexpr int kUpright = 265;             // turn angle units; 265 + 0..10 shakes about upright 270
+constexpr int kShake = 10;
+constexpr int kCentreX = 320;             // pixels: the pulse stays centred on the screen
+constexpr int kCentreY = 240;
+
+void DrawBeatPulse() {
+  GreetingState& s = greetingState;
+  if (s.swingOn != 0 || s.pulseOn != 1) return;
+  BeginQuads();
+  s.swingAngleA = s.swingAngleA + kPulseAngleStep;
+  // size / 1.5 never lands on a half (4 size = 6k + 3 has no integer solution), so float or double
+  // division give the same; double is used. 376 gives 251, 4 gives 3; opacity is full from 382 up.
+  const int opacity = std::clamp(Nearest(s.pulseSize / 1.5), 0, 255);
+  SizeQuad(kPulseQuad, s.pulseSize, s.pulseSize);
+  const int angle = kUpright + RandomUpTo(kShake);
+  TurnQuad(kPulseQuad, angle, 0);
+  // Floor of half the size, also for a size below 0 (which the loop never sets).
+  const int half = static_cast<int>(std::floor(s.pulseSize / 2.0));
+  DrawQuad(kPulseQuad, kCentreX - half, kCentreY - half, opacity);
+  EndQuads();
+}
