@@ -1,0 +1,119 @@
+// The show's one straight sequence: start-up checks, opening message, greeting, hand-over,
+// farewell, closing message, shutdown.
+#include "show/ShowSequence.h"
+
+#include "farewell/FarewellScene.h"
+#include "farewell/FarewellState.h"
+#include "greeting/GreetingScene.h"
+#include "platform/Presentation.h"
+#include "show/Catalogue.h"
+
+namespace {
+
+const ShowObserver* observer = nullptr;
+ShowScene scene = ShowScene::none;
+
+constexpr const char* kErrorTitle = "Error";
+constexpr const char* kNoGraphics = "Can't open DirectX 7 Or later";
+constexpr const char* kNoQuads = "Direct3D system can't be initialized correctly";
+constexpr const char* kNoSound = "Can't open DirectX or Sound Card is not present";
+constexpr const char* kNoScreen = "Can't open a 640*480";
+
+constexpr const char* kOpeningTitle = "              --=# Gift for Tamarisk #=--";
+constexpr const char* kOpeningText =
+    "Use keys 'O' and 'P' for change speed text scrolling.\r\n"
+    "\r\n"
+    "   Attention! Viewing will borrow about 15 minutes. \r\n"
+    "\r\n"
+    "                               o5.o2.2oo5";
+constexpr const char* kClosingTitle = "                The End";
+constexpr const char* kClosingText =
+    "Thanks you for viewing of this gift!\r\n"
+    "\r\n"
+    "                       BYE!";
+
+// Starts the module silent; its scene raises the volume. A player that cannot start is not
+// reported: the scene then runs without music.
+void StartSceneMusic(const char* file, int volume) {
+  if (!StartMusic()) return;
+  const bool loaded = LoadMusic(0, file);
+  if (observer != nullptr && observer->musicLoaded) observer->musicLoaded(0, file, loaded);
+  PlayMusic(0);
+  SetMusicVolume(0, volume);
+}
+
+void Begin(ShowScene next) {
+  scene = next;
+  if (observer != nullptr && observer->sceneStarting) observer->sceneStarting(next);
+}
+
+void End(bool finished) {
+  const ShowScene ended = scene;
+  scene = ShowScene::none;
+  if (observer != nullptr && observer->sceneEnded) observer->sceneEnded(ended, finished);
+}
+
+void ReleaseFacilities() {
+  ReleaseSound();
+  ReleaseMusic();
+  ReleaseKeyboard();
+  CloseAllFiles();
+  ReleaseQuads();
+  ReleaseGraphics();
+}
+
+// The steps up to the closing message; returns to have the facilities released.
+void RunScenes() {
+  SeedRandom();
+  AddJpegDecoder();
+  AddPngDecoder();
+  if (!StartGraphics() || !StartKeyboard()) return ShowMessage(kErrorTitle, kNoGraphics);
+  if (!StartQuads()) return ShowMessage(kErrorTitle, kNoQuads);
+  if (!StartSound()) return ShowMessage(kErrorTitle, kNoSound);
+
+  ShowMessage(kOpeningTitle, kOpeningText);
+  if (!OpenShowScreen(640, 480, 32, "Sprite")) return ShowMessage(kErrorTitle, kNoScreen);
+  // After the screen is open: the display keeps its own rate, and 100 only enters the frame cap.
+  SetRefreshRate(100);
+  SetFramePace(100);
+
+  StartSceneMusic("soundtrack.xm", 0);
+  LoadGreetingResources();
+  Begin(ShowScene::greeting);
+  const bool greetingFinished = RunGreetingScene();
+  End(greetingFinished);
+  if (!greetingFinished) {
+    // Escape: straight to the shutdown, without the closing message.
+    StopMusic();
+    CloseShowScreen();
+    return;
+  }
+
+  // Hand-over. The ramp stays as the greeting's fade-out left it.
+  StopMusic();
+  FreeMusic(0);
+  ClearFrame(0, 0, 0);
+  LoadFarewellResources();
+  StartSceneMusic("final.xm", 1);  // 1 is 0 on the player's scale
+  Begin(ShowScene::farewell);
+  RunFarewellScene();
+  // The farewell loop clears sceneState once its fade-out is over; otherwise Escape ended it.
+  End(farewellState.sceneState == 0);
+
+  StopMusic();
+  CloseShowScreen();
+  ShowMessage(kClosingTitle, kClosingText);
+}
+
+}  // namespace
+
+int RunShow() {
+  scene = ShowScene::none;
+  RunScenes();
+  ReleaseFacilities();
+  return 0;
+}
+
+void SetShowObserver(const ShowObserver* o) { observer = o; }
+
+ShowScene CurrentShowScene() { return scene; }
