@@ -1,4 +1,4 @@
-// The beat pulse: the centre picture on quad 0, sized by the beat, fading below 388 pixels, shaking.
+// The beat pulse: the centre picture on quad 0, sized by the beat, fading as it shrinks, shaking.
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// The rose spiral: the rose mixed into the blend buffer on a shrinking circle, the buffer shown whole.
+// The rose spiral: the rose mixed into the blend buffer on a shrinking circle, shown whole.
 #include <cmath>
 
 #include "greeting/GreetingEffects.h"

@@ -42,7 +42,8 @@ void UpdateBursts() {
     if (record.radius >= record.radiusLimit) RespawnBurst(record);
     record.starSize = record.starSize - record.starShrink;
     // The sum is exact in float; growth 3.0 makes every alpha step a tie, which goes to even.
-    record.radius = static_cast<int16_t>(Nearest(static_cast<float>(record.radius) + record.growth));
+    const float grown = static_cast<float>(record.radius) + record.growth;
+    record.radius = static_cast<int16_t>(Nearest(grown));
     record.alpha = static_cast<int16_t>(
         Nearest(static_cast<float>(record.alpha) - record.growth / 2.0f));
     record.baseAngle = record.baseAngle + spin;
