@@ -55,13 +55,18 @@ void OpenTextFile(int file, const char* name) {
 std::string ReadTextLine() {
   size_t length = 0;
   if (current != nullptr) {
-    // The buffer keeps room for the terminating zero; a longer line is cut there.
-    while (length < kTextBufferSize - 1) {
+    for (;;) {
       const int c = std::getc(current);
       if (c == EOF || c == '\0' || c == '\n') break;
       if (c == '\r') {
         const int next = std::getc(current);
         if (next != '\n' && next != EOF) std::ungetc(next, current);
+        break;
+      }
+      // The buffer keeps room for the terminating zero; a longer line is cut there and the
+      // next read goes on from the cut.
+      if (length == kTextBufferSize - 1) {
+        std::ungetc(c, current);
         break;
       }
       textBuffer[length++] = static_cast<char>(c);
