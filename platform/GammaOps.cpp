@@ -1,0 +1,89 @@
+// The software gamma ramp: recording the reference, capping the ramp, and the copy that applies it.
+#include <algorithm>
+
+#include "platform/CanvasState.h"
+#include "platform/Presentation.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Mode 0 on one channel: entries whose reference lies above level * 256 are lowered to it.
+void CapChannel(uint16_t* entries, const uint16_t* reference, int level) {
+  const int capped = level * 256;
+  for (int i = 0; i < 256; ++i) {
+    if (capped < static_cast<int>(reference[i])) entries[i] = static_cast<uint16_t>(capped);
+  }
+}
+
+// The 8-bit output of one channel for each input level.
+void ChannelTable(const uint16_t* entries, uint8_t* table) {
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(entries[i] >> 8);
+}
+
+// True when the table maps every level i to min(i, table[255]): the shape every fade from an
+// identity reference produces. Such a ramp is applied as a per-byte minimum.
+bool IsCappedIdentity(const uint8_t* table) {
+  const int cap = table[255];
+  for (int i = 0; i < 256; ++i) {
+    if (table[i] != std::min(i, cap)) return false;
+  }
+  return true;
+}
+
+void CopyCapped(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count,
+                uint32_t caps) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i capVector = _mm_set1_epi32(static_cast<int>(caps));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_min_epu8(pixels, capVector));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t p = src[i];
+    dst[i] = std::min(p & 0xFF0000u, caps & 0xFF0000u) | std::min(p & 0xFF00u, caps & 0xFF00u) |
+             std::min(p & 0xFFu, caps & 0xFFu);
+  }
+}
+
+void CopyThroughTables(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count,
+                       const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = src[i];
+    dst[i] = uint32_t{red[(p >> 16) & 255]} << 16 | uint32_t{green[(p >> 8) & 255]} << 8 |
+             blue[p & 255];
+  }
+}
+
+}  // namespace
+
+void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
+  uint8_t red[256], green[256], blue[256];
+  ChannelTable(ramp.red, red);
+  ChannelTable(ramp.green, green);
+  ChannelTable(ramp.blue, blue);
+  if (IsCappedIdentity(red) && IsCappedIdentity(green) && IsCappedIdentity(blue)) {
+    // The top byte of every pixel is 0 and stays 0 under the minimum with a zero cap.
+    const uint32_t caps = uint32_t{red[255]} << 16 | uint32_t{green[255]} << 8 | blue[255];
+    CopyCapped(src, dst, count, caps);
+  } else {
+    CopyThroughTables(src, dst, count, red, green, blue);
+  }
+}
+
+bool SetScreenGamma(int r, int g, int b, int mode) {
+  CanvasState& canvas = Canvas();
+  if (mode != 0) {
+    canvas.referenceRamp = canvas.rampInForce;
+    return true;
+  }
+  // Levels above 255 cap nothing; negative levels are taken as 0 (black), never wrapped.
+  CapChannel(canvas.rampInForce.red, canvas.referenceRamp.red, std::clamp(r, 0, 256));
+  CapChannel(canvas.rampInForce.green, canvas.referenceRamp.green, std::clamp(g, 0, 256));
+  CapChannel(canvas.rampInForce.blue, canvas.referenceRamp.blue, std::clamp(b, 0, 256));
+  return true;
+}

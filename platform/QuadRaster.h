@@ -1,0 +1,29 @@
+// Drawing one textured quad in software: two triangles, exact coverage, nearest or bilinear texels.
+#pragma once
+#include <cstdint>
+
+#include "platform/CanvasState.h"
+
+// A corner on the screen: position in pixels, texture position as a fraction of the picture.
+struct RasterCorner {
+  float x, y;  // pixels, corner of the pixel grid at whole numbers (pixel centres at +0.5)
+  float u, v;  // 0..1 across the picture's width and height
+};
+
+// Draws the quad whose corners are given top-left, top-right, bottom-left, bottom-right as the
+// triangles (TL, TR, BL) and (TR, BR, BL) onto a 640 x 480 target. Texels equal to the picture's
+// key are left out; the rest is blended with opacity alpha / 255 (alpha 0..255). Pixels whose centre
+// lies exactly on an edge belong to the triangle on the edge's right or lower side (top-left rule),
+// so the shared diagonal is drawn once. Corners more than 65,536 pixels from the origin, or not
+// finite, draw nothing.
+void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
+                uint32_t* target);
+
+// The blend of one channel or pixel: (src * a + dst * (255 - a) + 127) / 255, the nearest integer.
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t a) {
+  const uint32_t na = 255 - a;
+  const uint32_t r = (((src >> 16) & 255) * a + ((dst >> 16) & 255) * na + 127) / 255;
+  const uint32_t g = (((src >> 8) & 255) * a + ((dst >> 8) & 255) * na + 127) / 255;
+  const uint32_t b = ((src & 255) * a + (dst & 255) * na + 127) / 255;
+  return r << 16 | g << 8 | b;
+}
