@@ -17,6 +17,10 @@ struct PictureData {
   std::vector<uint32_t> pixels;   // 0x00RRGGBB, row after row from the top
 };
 
+// Highest picture or quad number the registries take; higher numbers stay empty, so a stray
+// number can never make a registry swallow the memory.
+constexpr int kMaxRegistryNumber = 65535;
+
 // One entry of the picture registry; empty while data is null.
 struct PictureRecord {
   std::shared_ptr<PictureData> data;  // null: the number is empty

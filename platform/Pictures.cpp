@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/CanvasState.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
@@ -20,6 +22,13 @@ enum class ReadResult { kRead, kCannotOpen, kTooLarge };
 ReadResult ReadWholeFile(const char* name, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr) return ReadResult::kCannotOpen;
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > kMaxPictureFileBytes) {
+    std::fclose(file);
+    return ReadResult::kTooLarge;
+  }
+  if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   ReadResult result = ReadResult::kRead;
   uint8_t chunk[65536];
   for (;;) {
@@ -42,8 +51,9 @@ ReadResult ReadWholeFile(const char* name, std::vector<uint8_t>& bytes) {
 
 PictureRecord& RecordFor(int picture) {
   auto& pictures = Canvas().pictures;
-  if (static_cast<size_t>(picture) >= pictures.size()) pictures.resize(static_cast<size_t>(picture) + 1);
-  return pictures[static_cast<size_t>(picture)];
+  const auto index = static_cast<size_t>(picture);
+  if (index >= pictures.size()) pictures.resize(index + 1);
+  return pictures[index];
 }
 
 // A select rather than a branch, so the compiler turns the row into vector code.
@@ -67,10 +77,10 @@ bool ClipPicture(int width, int height, int x, int y, ClipBox& box) {
 }
 
 bool LoadPicture(int picture, const char* file, int mode) {
-  if (file == nullptr) return false;
+  if (file == nullptr || picture < 0 || picture > kMaxRegistryNumber) return false;
   std::vector<uint8_t> bytes;
   const ReadResult read = ReadWholeFile(file, bytes);
-  if (read == ReadResult::kCannotOpen || picture < 0) return false;
+  if (read == ReadResult::kCannotOpen) return false;
 
   // The file opened: the old picture goes whatever the bytes hold.
   PictureRecord& record = RecordFor(picture);

@@ -66,7 +66,7 @@ bool StartQuads() { return CurrentPlatform().StartQuads(); }
 void ReleaseQuads() { Quads().quads.clear(); }
 
 void BindQuad(int quad, int picture) {
-  if (quad < 0) return;
+  if (quad < 0 || quad > kMaxRegistryNumber) return;
   auto& quads = Quads().quads;
   if (static_cast<size_t>(quad) >= quads.size()) quads.resize(static_cast<size_t>(quad) + 1);
   QuadRecord& record = quads[static_cast<size_t>(quad)];
