@@ -1,0 +1,140 @@
+// The keyboard snapshot: held keys, release flags, failed snapshots and a closed window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/HeadlessPlatform.h"
+#include "platform/Platform.h"
+#include "platform/Presentation.h"
+
+namespace {
+
+constexpr int kEscape = 1, kO = 24, kP = 25;
+
+// Hands out whatever key states the test sets, or a failed snapshot.
+class KeysPlatform : public HeadlessPlatform {
+ public:
+  uint8_t keys[256] = {};
+  bool snapshotFails = false;
+  bool quit = false;
+  bool keyboardMissing = false;
+  bool StartKeyboard() override { return !keyboardMissing; }
+  bool ReadKeys(uint8_t states[256]) override {
+    if (snapshotFails) return false;
+    std::memcpy(states, keys, 256);
+    return true;
+  }
+  bool QuitRequested() override { return quit; }
+};
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UsePlatform(&platform);
+    ASSERT_TRUE(StartKeyboard());
+  }
+  void Poll(int code, bool down) {
+    platform.keys[code] = down ? 0x80 : 0;
+    PollKeys();
+  }
+  KeysPlatform platform;
+};
+
+TEST_F(KeyboardTest, HeldKeysFollowTheLastSnapshotOnly) {
+  EXPECT_FALSE(IsKeyDown(kO));
+  platform.keys[kO] = 0x80;
+  EXPECT_FALSE(IsKeyDown(kO)) << "a key counts only once a snapshot saw it";
+  PollKeys();
+  EXPECT_TRUE(IsKeyDown(kO));
+  EXPECT_FALSE(IsKeyDown(kP));
+  Poll(kO, false);
+  EXPECT_FALSE(IsKeyDown(kO));
+}
+
+// Each case: the key's state in successive snapshots, and whether WasKeyReleased is asked in that
+// snapshot, with the answers expected ('-' not asked, 'y' true, 'n' false).
+struct ReleaseCase {
+  const char* name;
+  const char* downs;    // '1' down, '0' up, per snapshot
+  const char* answers;  // per snapshot
+};
+
+class ReleaseTest : public KeyboardTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ReleaseTest, TrueExactlyOnceAfterAnEarlierCallSawTheKeyDown) {
+  const ReleaseCase& c = GetParam();
+  ASSERT_EQ(std::strlen(c.downs), std::strlen(c.answers));
+  for (size_t i = 0; c.downs[i] != 0; ++i) {
+    Poll(kP, c.downs[i] == '1');
+    if (c.answers[i] == '-') continue;
+    EXPECT_EQ(WasKeyReleased(kP), c.answers[i] == 'y') << c.name << ", snapshot " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, ReleaseTest,
+    ::testing::Values(ReleaseCase{"press and release", "0110", "nnny"},
+                      ReleaseCase{"only once", "1000", "nynn"},
+                      ReleaseCase{"down unseen by any call", "10", "-n"},
+                      ReleaseCase{"seen down, asked late", "1000", "n--y"},
+                      ReleaseCase{"twice", "101010", "nynyny"},
+                      ReleaseCase{"never pressed", "000", "nnn"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ' || ch == ',') ch = '_';
+      return name;
+    });
+
+TEST_F(KeyboardTest, ReleaseIsAskedInTheSameSnapshotOnlyOnce) {
+  Poll(kO, true);
+  EXPECT_FALSE(WasKeyReleased(kO));
+  Poll(kO, false);
+  EXPECT_TRUE(WasKeyReleased(kO));
+  EXPECT_FALSE(WasKeyReleased(kO));
+}
+
+TEST_F(KeyboardTest, FailedSnapshotKeepsThePreviousOne) {
+  Poll(kO, true);
+  platform.snapshotFails = true;
+  platform.keys[kO] = 0;
+  PollKeys();
+  EXPECT_TRUE(IsKeyDown(kO));
+  EXPECT_FALSE(WasKeyReleased(kO));
+  platform.snapshotFails = false;
+  PollKeys();
+  EXPECT_FALSE(IsKeyDown(kO));
+  EXPECT_TRUE(WasKeyReleased(kO));
+}
+
+TEST_F(KeyboardTest, ClosedWindowReadsAsEscapeHeld) {
+  PollKeys();
+  EXPECT_FALSE(IsKeyDown(kEscape));
+  platform.quit = true;
+  PollKeys();
+  EXPECT_TRUE(IsKeyDown(kEscape));
+  platform.snapshotFails = true;
+  PollKeys();
+  EXPECT_TRUE(IsKeyDown(kEscape));
+}
+
+TEST_F(KeyboardTest, StartingAgainForgetsEverything) {
+  Poll(kO, true);
+  EXPECT_FALSE(WasKeyReleased(kO));
+  ASSERT_TRUE(StartKeyboard());
+  EXPECT_FALSE(IsKeyDown(kO));
+  Poll(kO, false);
+  EXPECT_FALSE(WasKeyReleased(kO)) << "the press was seen before the keyboard started again";
+}
+
+TEST_F(KeyboardTest, MissingKeyboardIsReportedAndCodesOutsideTheTableAreUp) {
+  platform.keyboardMissing = true;
+  EXPECT_FALSE(StartKeyboard());
+  for (int code : {-1, 256, 1000}) {
+    EXPECT_FALSE(IsKeyDown(code));
+    EXPECT_FALSE(WasKeyReleased(code));
+  }
+}
+
+}  // namespace
