@@ -1,0 +1,10 @@
+// Conversion between code page 1251 bytes and UTF-8 for the text and glyph file names we write.
+#pragma once
+#include <string>
+
+// The UTF-8 form of a code page 1251 byte: ASCII as it is, А..я (C0..FF), Ё (A8) and ё (B8).
+// Other bytes above 0x7F are not used by the show's texts and answer an empty string.
+std::string Cp1251ToUtf8(unsigned char byte);
+// The code page 1251 bytes of UTF-8 text; false (out partly filled) when a character has no
+// byte among those above.
+bool Utf8ToCp1251(const std::string& utf8, std::string& out);

@@ -1,0 +1,26 @@
+// The default scroller text and the clock that places its markers.
+#pragma once
+#include <string>
+
+// The scroller at its starting speed of 2 pixels a frame moves one 50-pixel slot in 25 frames;
+// its first step comes after 27 frames (from x = -64 to below -116).
+constexpr int kFramesPerCharacter = 25;
+constexpr int kFirstStepFrame = 27;
+constexpr int kScrollerSlots = 16;
+// The scene's own durations around the markers, in frames.
+constexpr int kDriftFrames = 641;      // "+" to the end of the swing-away
+constexpr int kDropInFrames = 101;     // the first background falling in
+constexpr int kSlideFrames = 128;      // one background sliding away
+constexpr int kFadeOutFrames = 509;    // "&" to the end of the greeting
+constexpr int kFirstRestFrames = 1200; // the first background at rest before the first "*"
+constexpr int kPlusPosition = 28;      // "+" goes into the first space from here
+constexpr int kStarCount = 20;
+constexpr int kTrailingBlanks = 24;    // more than the fade-out's 509 frames of slots
+
+// Frame of the scroller (its first frame is 1) in which the character at 1-based position acts
+// at the starting speed: it reaches the right-most slot then.
+long MarkerFrame(int position);
+
+// The text file's line in code page 1251: the greeting with one "+", twenty "*" and the "&" at
+// the end of the words, then blanks. Empty if the words cannot be encoded (a fault).
+std::string MakeGreetingText();

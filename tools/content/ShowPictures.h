@@ -1,0 +1,24 @@
+// Every picture of the default show, each made by its own function from fixed numbers.
+#pragma once
+#include "tools/content/Artwork.h"
+
+constexpr int kBackgroundCount = 21;  // scr.scr, then scr0.scr to scr19.scr
+constexpr int kStarCount8 = 8;        // star0.scr to star7.scr
+constexpr int kPetalCount = 3;        // lipestok0.scr to lipestok2.scr
+constexpr int kCreditCount = 24;      // c0.scr to c23.scr
+constexpr int kCreditMaxHeight = 58;  // taller credits would vanish while still on the screen
+constexpr int kCreditMaxWidth = 640;
+
+// The greeting scene's pictures.
+Artwork MakeCardPicture();   // cace.scr: a greeting card with a heart, drawn opaque
+Artwork MakeRosePicture();   // rose.scr: a rose on pure black, black between its petals
+Artwork MakeHappyPicture();  // happy0.scr: a smiling sun on black, for the pulse
+Artwork MakeStarPicture(int n);  // star0..7.scr: sparkles on black, 64 x 64
+// Background n (0 is scr.scr, n is scr(n-1).scr after it), 640 x 480.
+Artwork MakeBackgroundPicture(int n);
+
+// The farewell scene's pictures.
+Artwork MakeFarewellBackground();  // final.scr, 640 x 480
+Artwork MakePetalPicture(int n);   // lipestok0..2.scr: petals on black, at most 256 colours
+// Credit k on black, centred text; empty (0 x 0) when the face cannot be loaded.
+Artwork MakeCreditPicture(int k);
