@@ -31,7 +31,13 @@ class HeadlessPlatform : public Platform {
   // Makes the named Start operation fail: "graphics", "keyboard", "quads", "sound", "music", "screen".
   void FailStart(const std::string& what);
 
+  // The refresh rate OpenScreen reports (100 unless set; 0 stands for a display that reports none).
+  void SetReportedRefreshRate(int hz);
+  // While false the window counts as not active: PresentFrame shows nothing, the frames go on.
+  void SetActive(bool active);
+
   long FramesShown() const;                          // frames presented so far
+  long FramesDisplayed() const;                      // frames that reached ShowFrame
   const std::vector<std::string>& Messages() const;  // "title|text" of every message box
   std::string LastTracker() const;                   // tracker that wrote the last loaded module
   int PlayerVolume() const;                          // the current module's volume, 0..64
