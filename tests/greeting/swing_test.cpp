@@ -1,0 +1,194 @@
+// Swing-away: the two backward angles, the drawn position with the drift, and the end after 641.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "greeting/GreetingEffects.h"
+#include "greeting/GreetingState.h"
+#include "platform/Canvas.h"
+#include "platform/Presentation.h"
+
+namespace {
+
+constexpr uint32_t kCorner = 0xFF0000;  // top-left pixel of the swinging picture
+constexpr uint32_t kBody = 0x0000FF;
+
+// An uncompressed 24-bit 8 x 8 BMP: red top-left pixel, blue elsewhere.
+void WriteMarkedPicture(const std::string& name) {
+  constexpr int kSide = 8, kRow = 24;  // 8 pixels * 3 bytes, already a multiple of 4
+  std::vector<uint8_t> file(54 + kRow * kSide, 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t c = (x == 0 && y == 0) ? kCorner : kBody;
+      uint8_t* p = &file[54 + (kSide - 1 - y) * kRow + x * 3];  // rows stored bottom-up
+      p[0] = static_cast<uint8_t>(c);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c >> 16);
+    }
+  }
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+}
+
+// Where the marked corner landed in the back buffer; (-1000, -1000) when it is not there.
+std::pair<int, int> CornerFound() {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if (BackBuffer()[y * kScreenWidth + x] == kCorner) return {x, y};
+  return {-1000, -1000};
+}
+
+bool AnythingDrawn() {
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+    if (BackBuffer()[i] != 0) return true;
+  return false;
+}
+
+class SwingAway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGreetingState();
+    ResetCanvas();
+    greetingState.swingAwayStepA = 0.02f;
+    greetingState.swingAwayStepB = 0.049999997f;
+    file_ = std::string("swing_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
+    WriteMarkedPicture(file_);
+    ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+    SetPictureKey(0, 0, 0, 0);
+  }
+  void TearDown() override { std::remove(file_.c_str()); }
+  std::string file_;
+};
+
+TEST_F(SwingAway, AnglesRunBackwardsInFloat) {
+  greetingState.swingAwayOn = 1;
+  greetingState.swingAngleA = 1.0f;
+  greetingState.swingAngleB = 3.0f;
+  StepSwingAway();
+  EXPECT_EQ(greetingState.swingAngleA, 1.0f - 0.02f);
+  EXPECT_EQ(greetingState.swingAngleB, 3.0f - 0.049999997f);
+  StepSwingAway();
+  EXPECT_EQ(greetingState.swingAngleA, (1.0f - 0.02f) - 0.02f);
+}
+
+TEST_F(SwingAway, DrawsAtTheSwungAndDriftedPosition) {
+  struct Case {
+    float angleA, angleB;  // after this frame's step (the steps are set to zero here)
+    int drift;
+    int x, y;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 0, 59, 60},      // sin 0, cos 0: x 59, y 100 - 40
+      {0.0f, 0.0f, 10, 49, 50},     // the drift moves left and up alike
+      {1.0f, 1.0f, 0, 168, 14},     // 130 sin 1 = 109.39, 100 cos 1 = 54.03
+      {1.0f, 1.0f, 5, 163, 9},
+      {0.2f, 0.5f, 3, 82, 45},      // 84.83 and 47.76 round to nearest, then drift 3
+      {-0.1f, 0.9f, 0, 46, 22},     // 46.02, 22.16
+  };
+  for (const Case& c : cases) {
+    ResetCanvas();
+    ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+    greetingState.swingAwayOn = 1;
+    greetingState.swingAwayStepA = 0.0f;
+    greetingState.swingAwayStepB = 0.0f;
+    greetingState.swingAngleA = c.angleA;
+    greetingState.swingAngleB = c.angleB;
+    greetingState.slideOutCount = c.drift;
+    StepSwingAway();
+    EXPECT_EQ(CornerFound(), std::make_pair(c.x, c.y)) << c.angleA << " " << c.drift;
+  }
+}
+
+TEST_F(SwingAway, OffDrawsNothingAndLeavesTheAngles) {
+  greetingState.swingAngleA = 2.0f;
+  greetingState.swingAngleB = 3.0f;
+  StepSwingAway();
+  EXPECT_FALSE(AnythingDrawn());
+  EXPECT_EQ(greetingState.swingAngleA, 2.0f);
+  EXPECT_EQ(greetingState.swingAngleB, 3.0f);
+  EXPECT_EQ(greetingState.slideOutCount, 0);
+}
+
+TEST_F(SwingAway, EndsInTheFrameTheDriftReaches641) {
+  greetingState.swingAwayOn = 1;
+  greetingState.slideOutOn = 1;
+  greetingState.wipeMode = 2;
+  int frame = 0;
+  while (greetingState.swingAwayOn != 0 && frame < 1000) {
+    ++frame;
+    StepSwingAway();
+    EXPECT_EQ(greetingState.slideOutCount, frame);
+    if (greetingState.swingAwayOn != 0) {
+      EXPECT_EQ(greetingState.wipeOn, 0);
+      EXPECT_EQ(GetPictureWidth(0), 8);
+    }
+  }
+  EXPECT_EQ(frame, 641);
+  EXPECT_EQ(greetingState.wipeOn, 1);
+  EXPECT_EQ(greetingState.wipeMode, 0);
+  EXPECT_EQ(GetPictureWidth(0), 0);  // picture 0 released
+  // Afterwards the count goes on with no effect.
+  greetingState.wipeMode = 1;
+  ResetCanvas();
+  StepSwingAway();
+  EXPECT_EQ(greetingState.slideOutCount, 642);
+  EXPECT_EQ(greetingState.wipeMode, 1);
+  EXPECT_FALSE(AnythingDrawn());
+}
+
+TEST_F(SwingAway, LastFrameIsDrawnWithDrift640) {
+  greetingState.swingAwayOn = 1;
+  greetingState.slideOutOn = 1;
+  greetingState.slideOutCount = 640;
+  greetingState.swingAwayStepA = 0.0f;
+  greetingState.swingAwayStepB = 0.0f;
+  greetingState.swingAngleA = 1.5707964f;  // x = 130 + 59 - 640 = -451: off the screen
+  StepSwingAway();
+  EXPECT_EQ(greetingState.swingAwayOn, 0);
+  // One drift less would not have ended it: 639 becomes 640, and the picture stays.
+  ResetGreetingState();
+  ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+  greetingState.swingAwayOn = 1;
+  greetingState.slideOutOn = 1;
+  greetingState.slideOutCount = 639;
+  StepSwingAway();
+  EXPECT_EQ(greetingState.swingAwayOn, 1);
+  EXPECT_EQ(greetingState.wipeOn, 0);
+}
+
+TEST_F(SwingAway, DriftWithoutSwingNeverStartsTheWipe) {
+  greetingState.slideOutOn = 1;
+  for (int i = 0; i < 700; ++i) StepSwingAway();
+  EXPECT_EQ(greetingState.slideOutCount, 700);
+  EXPECT_EQ(greetingState.wipeOn, 0);
+  EXPECT_EQ(GetPictureWidth(0), 8);  // picture 0 is still there
+  EXPECT_FALSE(AnythingDrawn());
+}
+
+TEST_F(SwingAway, CountStopsAtTheTopOfItsRange) {
+  greetingState.slideOutOn = 1;
+  greetingState.slideOutCount = INT32_MAX - 1;
+  StepSwingAway();
+  StepSwingAway();
+  EXPECT_EQ(greetingState.slideOutCount, INT32_MAX);
+}
+
+}  // namespace
