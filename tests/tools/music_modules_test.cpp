@@ -4,12 +4,16 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "tools/content/MusicModules.h"
+#include "tools/content/SynthInstruments.h"
+#include "tools/content/SynthScore.h"
+#include "tools/content/SynthWaves.h"
 #include "tools/content/XmWriter.h"
 
 namespace {
@@ -199,6 +203,105 @@ TEST(MusicModules, ComposedTheSameEveryTime) {
   EXPECT_EQ(WriteXm(ComposeSoundtrack()), SoundtrackBytes());
   EXPECT_EQ(WriteXm(ComposeFinale()), FinaleBytes());
   EXPECT_NE(SoundtrackBytes(), FinaleBytes());
+}
+
+TEST(Synth, OwnSineAndExpMatchTheLibrary) {
+  double worstSine = 0.0, worstExp = 0.0;
+  for (int i = -3000; i <= 3000; ++i) {
+    const double turns = i / 997.0;
+    worstSine = std::max(worstSine, std::fabs(synth::SineTurns(turns) - std::sin(6.283185307179586 * turns)));
+    const double x = i / 100.0;
+    worstExp = std::max(worstExp, std::fabs(synth::Exp(x) - std::exp(x)) / std::exp(x));
+  }
+  EXPECT_LT(worstSine, 1e-10);
+  EXPECT_LT(worstExp, 1e-10);
+}
+
+TEST(Synth, NoteNames) {
+  const std::pair<const char*, int> cases[] = {
+      {"C0", 1}, {"C4", 49}, {"A4", 58}, {"F#3", 43}, {"Bb2", 35}, {"B7", 96}, {"Cb0", 0},
+      {"C8", 0}, {"H2", 0},  {"C#", 0},  {"C44", 0}, {"", 0},      {"c4", 0},
+  };
+  for (const auto& [name, note] : cases) EXPECT_EQ(synth::NoteNumber(name), note) << name;
+}
+
+TEST(Synth, LinesOfNotesFillThePattern) {
+  XmPattern p = synth::EmptyPattern(2, 16);
+  EXPECT_EQ(synth::WriteLine(p, 2, 1, 2, 3, 40, "A4:4 .:2 -:2 C5:4@20 E5:8"), 22);
+  auto at = [&](int row) { return synth::Cell(p, 2, row, 1); };
+  EXPECT_EQ(at(2).note, 58);
+  EXPECT_EQ(at(2).instrument, 3);
+  EXPECT_EQ(at(2).volume, 0x10 + 40);
+  EXPECT_EQ(at(6).note, 0);  // tie: nothing written
+  EXPECT_EQ(at(8).note, synth::kKeyOff);
+  EXPECT_EQ(at(8).instrument, 0);
+  EXPECT_EQ(at(10).note, 61);
+  EXPECT_EQ(at(10).volume, 0x10 + 20);
+  EXPECT_EQ(at(14).note, 65);  // its end lies past row 15 and is dropped
+  for (int row = 0; row < 16; ++row) EXPECT_EQ(synth::Cell(p, 2, row, 0).note, 0);
+  for (const char* bad : {"A4", "A4:0", "Q4:2", "A4:2@", "A4:x"})
+    EXPECT_EQ(synth::WriteLine(p, 2, 0, 0, 1, 40, bad), -1) << bad;
+}
+
+TEST(Synth, EchoAndLoudness) {
+  XmModule m;
+  m.channels = 2;
+  m.patterns.push_back(synth::EmptyPattern(2, 8));
+  XmPattern& p = m.patterns[0];
+  synth::WriteLine(p, 2, 0, 0, 1, 40, "A4:2 -:2 C5:2@60 D5:2");
+  synth::WriteEcho(p, 2, 0, 1, 3, 50, 40);
+  EXPECT_EQ(synth::Cell(p, 2, 3, 1).note, 58);
+  EXPECT_EQ(synth::Cell(p, 2, 3, 1).volume, 0x10 + 20);
+  EXPECT_EQ(synth::Cell(p, 2, 5, 1).note, synth::kKeyOff);
+  EXPECT_EQ(synth::Cell(p, 2, 7, 1).volume, 0x10 + 30);
+  EXPECT_EQ(synth::Cell(p, 2, 0, 1).note, 0);  // the D5 would fall past the end: dropped
+  synth::ScaleVolumes(m, 150);
+  EXPECT_EQ(synth::Cell(p, 2, 0, 0).volume, 0x10 + 60);
+  EXPECT_EQ(synth::Cell(p, 2, 4, 0).volume, 0x10 + 64);  // capped
+  EXPECT_EQ(synth::Cell(p, 2, 2, 0).volume, 0);          // a key off keeps its empty volume
+}
+
+// The tuned instruments sound at concert pitch (A4 = 440 Hz) and hold their note through the loop.
+TEST(Synth, InstrumentsPlayInTune) {
+  struct Case {
+    XmInstrument (*make)();
+    const char* note;
+    double hz;
+  };
+  for (const Case c : {Case{synth::BassInstrument, "A2", 110.0}, Case{synth::LeadInstrument, "A4", 440.0},
+                       Case{synth::PadInstrument, "A3", 220.0}, Case{synth::GlowInstrument, "E4", 329.63},
+                       Case{synth::BellInstrument, "A5", 880.0}}) {
+    XmModule m;
+    m.channels = 2;
+    m.orders = {0};
+    m.patterns.push_back(synth::EmptyPattern(2, 64));
+    synth::Cell(m.patterns[0], 2, 0, 0) = XmNote{synth::NoteNumber(c.note), 1, 0x50, 0, 0};
+    m.instruments.push_back(c.make());
+    auto l = Load(WriteXm(m));
+    std::vector<int16_t> buf(kRate * 2);
+    l->mod->read(kRate, buf.size(), buf.data());
+    // The pitch: the lag near ten periods at which a 0.3 s window best matches itself.
+    const int from = kRate / 10, window = kRate * 3 / 10;
+    const double expectedLag = 10 * kRate / c.hz;
+    int bestLag = 0;
+    double best = -1e300;
+    for (int lag = static_cast<int>(expectedLag * 0.95); lag <= static_cast<int>(expectedLag * 1.05); ++lag) {
+      double sum = 0.0;
+      for (int i = from; i < from + window; ++i) sum += static_cast<double>(buf[i]) * buf[i + lag];
+      if (sum > best) {
+        best = sum;
+        bestLag = lag;
+      }
+    }
+    EXPECT_NEAR(10.0 * kRate / bestLag, c.hz, c.hz * 0.005) << c.note;
+    int16_t early = 0, late = 0;
+    for (int i = from; i < from + window; ++i) early = std::max<int16_t>(early, static_cast<int16_t>(std::abs(buf[i])));
+    for (int i = kRate; i < 2 * kRate; ++i) late = std::max<int16_t>(late, static_cast<int16_t>(std::abs(buf[i])));
+    EXPECT_GT(early, 1000) << c.note;
+    if (c.make != synth::BellInstrument) {
+      EXPECT_GT(late, early / 2) << c.note << " holds through its loop";
+    }
+  }
 }
 
 }  // namespace

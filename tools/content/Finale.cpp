@@ -67,8 +67,11 @@ XmPattern Part(int part) {
   for (int bar = 0; bar < 4; ++bar) {
     const int row = bar * 16;
     const Chord& c = *plan.chords[bar];
-    for (int v = 0; v < 3; ++v)
-      WriteLine(p, kChannels, kPadChannel + v, row, kPad, part == 0 ? 16 : 19, std::string(c.voices[v]) + ":16");
+    for (int v = 0; v < 3; ++v) {  // a voice that keeps its note is held, not struck again
+      const bool held = bar > 0 && std::string(plan.chords[bar - 1]->voices[v]) == c.voices[v];
+      WriteLine(p, kChannels, kPadChannel + v, row, kPad, part == 0 ? 16 : 19,
+                std::string(held ? "." : c.voices[v]) + ":16");
+    }
     if (plan.bass) WriteLine(p, kChannels, kBassChannel, row, kBass, 40, std::string(c.root) + ":16");
     if (plan.arpeggio) Arpeggio(p, row, c, part == 0 ? 14 : 18);
     if (plan.glow)
@@ -99,5 +102,6 @@ XmModule ComposeFinale() {
                    synth::BassInstrument()};
   for (int part = 0; part < 9; ++part) m.patterns.push_back(Part(part));
   for (size_t i = 0; i < m.patterns.size(); ++i) m.orders.push_back(static_cast<uint8_t>(i));
+  synth::ScaleVolumes(m, 160);
   return m;
 }

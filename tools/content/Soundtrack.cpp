@@ -34,8 +34,12 @@ std::string Len(const char* note, int rows, int volume = 0) {
   return volume > 0 ? s + "@" + std::to_string(volume) : s;
 }
 
-void Pads(XmPattern& p, int row, int rows, const Chord& c, int volume) {
-  for (int v = 0; v < 3; ++v) WriteLine(p, kChannels, kPadChannel + v, row, kPad, volume, Len(c.voices[v], rows));
+// The pad voices of a chord; a voice that keeps its note from the previous chord is held, not struck again.
+void Pads(XmPattern& p, int row, int rows, const Chord& c, int volume, const Chord* previous = nullptr) {
+  for (int v = 0; v < 3; ++v) {
+    const bool held = previous && std::string(previous->voices[v]) == c.voices[v];
+    WriteLine(p, kChannels, kPadChannel + v, row, kPad, volume, held ? Len(".", rows) : Len(c.voices[v], rows));
+  }
 }
 
 // Opening bass: the root held, then its fifth, over 32 rows.
@@ -103,7 +107,10 @@ XmPattern Opening(int order) {
   XmPattern p = synth::EmptyPattern(kChannels);
   const int padVolume = order == 0 ? 16 : 20;
   Pads(p, 0, 32, *plan.first, padVolume);
-  Pads(p, 32, 32, *plan.second, padVolume);
+  if (order == 0) {  // the bass comes in softly under the first chords
+    WriteLine(p, kChannels, kBassChannel, 0, kBass, 24, "D2:32 B1:32");
+  }
+  Pads(p, 32, 32, *plan.second, padVolume, plan.first);
   if (plan.bass) {
     SlowBass(p, 0, *plan.first);
     SlowBass(p, 32, *plan.second);
@@ -132,7 +139,7 @@ XmPattern Break() {
   static_assert(sizeof(strokes) / sizeof(strokes[0]) == sizeof(kSoundtrackBeatRows) / sizeof(int));
   for (const Stroke& s : strokes) Hit(p, s.row, kSoundtrackDrumChannel, s.instrument, s.volume);
   Pads(p, 0, 32, kAsus, 16);
-  Pads(p, 32, 32, kA, 18);
+  Pads(p, 32, 32, kA, 18, &kAsus);
   WriteLine(p, kChannels, kBassChannel, 0, kBass, 52, "A1:4 -:26 A1:2 A1:4 -:10 A1:2 A1:4 -:4 A1:2 -:6");
   WriteLine(p, kChannels, kExtraChannel, 0, kBell, 0, "-:64");  // the opening's last bell lets go
   return p;
@@ -166,7 +173,7 @@ XmPattern Theme(int part) {
   XmPattern p = synth::EmptyPattern(kChannels);
   for (int bar = 0; bar < 4; ++bar) {
     const int row = bar * 16;
-    Pads(p, row, 16, *plan.chords[bar], 18);
+    Pads(p, row, 16, *plan.chords[bar], 18, bar > 0 ? plan.chords[bar - 1] : nullptr);
     if (plan.drums) {
       DriveBass(p, row, *plan.chords[bar]);
       Beat(p, row, true, bar == 3);
@@ -207,5 +214,6 @@ XmModule ComposeSoundtrack() {
   m.patterns.push_back(Break());
   for (int part = 0; part < 8; ++part) m.patterns.push_back(Theme(part));
   for (size_t i = 0; i < m.patterns.size(); ++i) m.orders.push_back(static_cast<uint8_t>(i));
+  synth::ScaleVolumes(m, 150);
   return m;
 }

@@ -89,4 +89,10 @@ void WriteEcho(XmPattern& pattern, int channels, int from, int to, int delay, in
   }
 }
 
+void ScaleVolumes(XmModule& module, int percent) {
+  for (XmPattern& p : module.patterns)
+    for (XmNote& n : p.cells)
+      if (n.volume >= 0x10 && n.volume <= 0x50) n.volume = VolumeByte((n.volume - 0x10) * percent / 100);
+}
+
 }  // namespace synth
