@@ -1,4 +1,4 @@
-// Star bursts: respawn draws and values, growth, fading with ties to even, ring geometry, the clock.
+// Star bursts: respawn draws, growth, fading with ties to even, ring geometry, the clock.
 #include <atomic>
 #include <bit>
 #include <cmath>

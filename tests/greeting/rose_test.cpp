@@ -65,7 +65,8 @@ class RoseSpiral : public ::testing::Test {
     ResetGreetingState();
     ResetCanvas();
     greetingState.swingOn = 1;
-    prefix_ = std::string("rose_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    prefix_ = std::string("rose_") +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
   void TearDown() override {
     for (const std::string& f : files_) std::remove(f.c_str());
@@ -94,7 +95,8 @@ TEST_F(RoseSpiral, StepsAreTheExactFloats) {
   EXPECT_EQ(std::bit_cast<uint32_t>(secondStep), 0x3D4CCCCCu);  // 0.049999997
   StepRoseSpiral();
   EXPECT_EQ(greetingState.swingAngleA, 0.02f);
-  EXPECT_EQ(std::bit_cast<uint32_t>(greetingState.swingAngleB), std::bit_cast<uint32_t>(secondStep));
+  EXPECT_EQ(std::bit_cast<uint32_t>(greetingState.swingAngleB),
+            std::bit_cast<uint32_t>(secondStep));
   EXPECT_EQ(std::bit_cast<uint32_t>(greetingState.roseRadiusOffset),
             std::bit_cast<uint32_t>(-secondStep));
   EXPECT_EQ(greetingState.roseLevel, 0.019f);
