@@ -21,7 +21,7 @@ bool RoseColour(float x, float y, Colour& out) {
   const float r = std::hypot(x, y);
   const float theta = std::atan2(y, x);
   constexpr int kRings = 7;
-  for (int ring = kRings - 1; ring >= 0; --ring) {  // innermost first: it lies on top
+  for (int ring = 0; ring < kRings; ++ring) {  // innermost first: it lies on top
     const float reach = 20.0f + 98.0f * std::pow(static_cast<float>(ring) / (kRings - 1), 1.1f);
     const int petals = ring < 2 ? 3 : 5;
     const float halfWidth = kPi / static_cast<float>(petals) * (ring < 2 ? 1.25f : 1.1f);
@@ -41,7 +41,7 @@ bool RoseColour(float x, float y, Colour& out) {
       const float side = 1 - 0.45f * off * off;
       const Colour deep{150, 8, 28};
       const Colour bright{250, 70, 95};
-      out = ScaleColour(MixColour(deep, bright, Clamp01(light)), side * (0.75f + 0.25f * ring / kRings));
+      out = ScaleColour(MixColour(deep, bright, Clamp01(light)), side * (0.55f + 0.45f * ring / (kRings - 1)));
       return true;
     }
   }
@@ -95,7 +95,7 @@ Artwork MakePetalPicture(int n) {
   constexpr int kSize = 32;
   const Colour kTips[kPetalCount] = {{235, 40, 60}, {255, 140, 170}, {200, 20, 80}};
   const Colour kBases[kPetalCount] = {{120, 10, 25}, {200, 70, 110}, {100, 5, 45}};
-  const float kWidths[kPetalCount] = {0.62f, 0.7f, 0.55f};
+  const float kWidths[kPetalCount] = {0.85f, 0.95f, 0.78f};
   const int i = std::clamp(n, 0, kPetalCount - 1);
   Artwork art = MakeArtwork(kSize, kSize, {});
   for (int y = 0; y < kSize; ++y) {
@@ -105,7 +105,9 @@ Artwork MakePetalPicture(int n) {
       const float v = 1 - (y + 0.5f) / 30.0f;  // 0 at the base, 1 at the top
       if (v <= 0 || v >= 1) continue;
       const float notch = 0.08f * std::exp(-u * u * 60) * SmoothStep(0.8f, 1.0f, v);
-      const float half = kWidths[i] * std::sqrt(v) * std::sqrt(1 - std::pow(v, 3.0f));
+      // Narrow at the base, widest above the middle, a broad rounded top.
+      const float bulge = (v - 0.58f) / 0.58f;
+      const float half = kWidths[i] * std::sqrt(std::max(0.0f, 1 - bulge * bulge));
       if (std::fabs(u) >= half || v > 1 - notch - 0.02f) continue;
       const float shade = Clamp01(0.25f + 0.75f * v - 0.3f * std::pow(std::fabs(u) / half, 4.0f));
       // Sixteen shades only: the picture keeps a small palette (one petal is an 8-bit BMP).
