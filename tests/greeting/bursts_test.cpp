@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <set>
 #include <utility>
@@ -67,15 +68,12 @@ class BurstTest : public GreetingFixture {
     return r;
   }
 
-  // Lit pixels of the back buffer with their colours.
-  static std::set<std::pair<int, int>> LitPixels(uint32_t* colour = nullptr) {
+  // Lit pixels of the back buffer.
+  static std::set<std::pair<int, int>> LitPixels() {
     std::set<std::pair<int, int>> lit;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)
-        if (PixelAt(x, y) != 0) {
-          lit.insert({x, y});
-          if (colour) *colour = PixelAt(x, y);
-        }
+        if (PixelAt(x, y) != 0) lit.insert({x, y});
     return lit;
   }
 };
@@ -220,15 +218,20 @@ TEST_F(BurstTest, StarsSitOnTheRingAtTheRoundedCorners) {
     r.centreY = c.centreY;
     DrawBursts();
     std::set<std::pair<int, int>> expected;
+    std::map<std::pair<int, int>, int> hits;  // stars per pixel; a pixel hit twice is blended twice
     for (int k = 1; k <= kStarsPerBurst; ++k) {
       const int x = Nearest(c.centreX + 101 * std::cos(static_cast<double>(k)));
       const int y = Nearest(c.centreY + 101 * std::sin(static_cast<double>(c.twist * k)));
-      if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) expected.insert({x, y});
+      if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) {
+        expected.insert({x, y});
+        ++hits[{x, y}];
+      }
     }
-    uint32_t colour = 0;
-    EXPECT_EQ(LitPixels(&colour), expected) << c.twist << " at " << c.centreX;
-    if (!expected.empty()) {
-      EXPECT_EQ(colour, 0x010101u * 200);
+    EXPECT_EQ(LitPixels(), expected) << c.twist << " at " << c.centreX;
+    for (const auto& [pixel, n] : hits) {
+      if (n == 1) {
+        EXPECT_EQ(PixelAt(pixel.first, pixel.second), 0x010101u * 200);
+      }
     }
     EXPECT_FALSE(QuadBlockOpen());
   }
