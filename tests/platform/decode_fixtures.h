@@ -1,6 +1,7 @@
 // Small pictures written by the decoder tests themselves: BMP by hand, PNG with libpng, JPEG with libjpeg.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -219,7 +220,7 @@ inline Bytes MakeJpeg(const JpegRecipe& r) {
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   Bytes out(buffer, buffer + size);
-  free(buffer);
+  std::free(buffer);
   return out;
 }
 
