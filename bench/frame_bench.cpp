@@ -1,0 +1,238 @@
+// Frame benchmark: a typical and a worst greeting frame drawn in software, timed against the copy
+// of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of M.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Presentation.h"
+
+namespace {
+
+constexpr size_t kFramePixels = size_t{kScreenWidth} * kScreenHeight;
+double memcpyNanoseconds = 0;  // M: one frame copied with memcpy
+
+// ---- Pictures made here, written as 32-bit BMP files and loaded the ordinary way ----
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+std::string WritePicture(const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
+  std::vector<uint8_t> b(54 + size_t(w) * h * 4, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, uint32_t(b.size()));
+  Put32(b, 10, 54);
+  Put32(b, 14, 40);
+  Put32(b, 18, uint32_t(w));
+  Put32(b, 22, uint32_t(-h));  // top-down
+  b[26] = 1;
+  b[28] = 32;
+  std::memcpy(b.data() + 54, px.data(), px.size() * 4);
+  static const auto dir = [] {
+    auto p = std::filesystem::temp_directory_path() /
+             ("frame_bench_" + std::to_string(long(getpid())));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  const std::string path = (dir / name).string();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+uint32_t Noise(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return (seed >> 8) & 0xFFFFFF;
+}
+
+// A busy full-screen background: smooth colour plus noise, no pure black.
+std::vector<uint32_t> Background(uint32_t seed) {
+  std::vector<uint32_t> px(kFramePixels);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      px[size_t(y) * kScreenWidth + x] = (uint32_t(x * 255 / 639) << 16 |
+                                          uint32_t(y * 255 / 479) << 8 | (Noise(seed) & 255)) |
+                                         0x010101;
+  return px;
+}
+
+// A round shape of colour on the key colour; about half the pixels are keyed.
+std::vector<uint32_t> Blob(int size, uint32_t key, uint32_t seed) {
+  std::vector<uint32_t> px(size_t(size) * size);
+  const double c = (size - 1) / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x - c, y - c) / c;
+      const double star = 0.55 + 0.35 * std::cos(5 * std::atan2(y - c, x - c));
+      px[size_t(y) * size + x] = r < star ? (Noise(seed) | 0x202020) : key;
+    }
+  return px;
+}
+
+void LoadScene() {
+  ResetCanvas();
+  LoadPicture(260, WritePicture("back0.scr", 640, 480, Background(1)).c_str(), 0);
+  LoadPicture(261, WritePicture("back1.scr", 640, 480, Background(2)).c_str(), 0);
+  LoadPicture(1, WritePicture("rose.scr", 256, 256, Blob(256, 0, 3)).c_str(), 1);
+  LoadPicture(2, WritePicture("happy0.scr", 256, 256, Blob(256, 0, 4)).c_str(), 4);
+  BindQuad(0, 2);
+  for (int n = 0; n < 8; ++n) {
+    LoadPicture(n + 3, WritePicture("star" + std::to_string(n) + ".scr", 64, 64,
+                                    Blob(64, 0, 10 + n)).c_str(), 4);
+    BindQuad(n + 1, n + 3);
+  }
+  for (int g = 0; g < 16; ++g) {
+    LoadPicture(224 + g, WritePicture("glyph" + std::to_string(g) + ".scr", 48, 48,
+                                      Blob(48, 0xFEFEFE, 40 + g)).c_str(), 0);
+    SetPictureKey(224 + g, 254, 254, 254);
+  }
+  // The greeting records the ramp in force, then its fade caps it.
+  SetScreenGamma(0, 0, 0, 1);
+  SetScreenGamma(180, 170, 160, 0);
+}
+
+void DrawGlyphs(int frame) {
+  for (int g = 0; g < 16; ++g) {
+    const int x = g * 40 - (frame % 40);
+    const int y = 300 + int(std::lround(40 * std::sin((x + frame) * 0.02)));
+    DrawKeyedPicture(224 + g, x, y);
+  }
+}
+
+// Three bursts of 18 stars, 4 to 60 pixels, turned and fading.
+void DrawStars(int frame) {
+  BeginQuads();
+  for (int burst = 0; burst < 3; ++burst) {
+    const int cx = 120 + burst * 200, cy = 140 + burst * 100;
+    for (int k = 0; k < 18; ++k) {
+      const int quad = 1 + (burst * 3 + k) % 8;
+      const int size = 4 + (burst * 18 + k + frame) % 57;
+      const double a = k * 0.349 + frame * 0.01;
+      SizeQuad(quad, size, size);
+      TurnQuad(quad, (k * 20 + frame) % 360, 0);
+      DrawQuad(quad, cx + int(std::lround(100 * std::cos(a))) - size / 2,
+               cy + int(std::lround(100 * std::sin(a))) - size / 2, 255 - (k * 13 + burst * 7) % 200);
+    }
+  }
+  EndQuads();
+}
+
+void ShowThroughGamma(std::vector<uint32_t>& screen) {
+  CopyThroughRamp(BackBuffer(), screen.data(), kFramePixels, RampInForce());
+}
+
+void TypicalFrame(int frame, std::vector<uint32_t>& screen) {
+  DrawPicture(260, 0, 0);
+  DrawGlyphs(frame);
+  DrawStars(frame);
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
+void WorstFrame(int frame, std::vector<uint32_t>& screen) {
+  BeginBlending();
+  DrawBlendedPicture(1, 192 + frame % 7, 112, 128);
+  EndBlending();
+  BeginQuads();
+  SizeQuad(0, 700, 700);
+  TurnQuad(0, 275, 0);
+  DrawQuad(0, -30, -110, 255);
+  EndQuads();
+  DrawPicture(260, 0, 100 + frame % 3);  // the wipe: one background sliding over the next
+  DrawPicture(261, 0, -380 + frame % 3);
+  DrawGlyphs(frame);
+  DrawStars(frame);
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
+// CPU time of this thread: the machine may be shared, and waiting for a core is not drawing.
+double ThreadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+void BM_FrameCopyM(benchmark::State& state) {
+  std::vector<uint32_t> a(kFramePixels, 0x123456), b(kFramePixels);
+  const double start = ThreadNanoseconds();
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), kFramePixels * 4);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  memcpyNanoseconds = (ThreadNanoseconds() - start) / double(state.iterations());
+}
+
+template <void (*kFrame)(int, std::vector<uint32_t>&)>
+void BM_Frame(benchmark::State& state) {
+  LoadScene();
+  std::vector<uint32_t> screen(kFramePixels);
+  int frame = 0;
+  const double start = ThreadNanoseconds();
+  for (auto _ : state) {
+    kFrame(frame++, screen);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  const double ns = (ThreadNanoseconds() - start) / double(state.iterations());
+  if (memcpyNanoseconds > 0) state.counters["xM"] = ns / memcpyNanoseconds;
+}
+
+// The general ramp path alone (a ramp of no capped shape), for comparison with the fade's path.
+void BM_GammaGeneralRamp(benchmark::State& state) {
+  std::vector<uint32_t> a(kFramePixels), b(kFramePixels);
+  uint32_t seed = 7;
+  for (auto& p : a) p = Noise(seed);
+  GammaRamp ramp = IdentityRamp();
+  for (int i = 0; i < 256; ++i) ramp.green[i] = uint16_t((255 - i) * 257);
+  const double start = ThreadNanoseconds();
+  for (auto _ : state) {
+    CopyThroughRamp(a.data(), b.data(), kFramePixels, ramp);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  const double ns = (ThreadNanoseconds() - start) / double(state.iterations());
+  if (memcpyNanoseconds > 0) state.counters["xM"] = ns / memcpyNanoseconds;
+}
+
+// The pieces of the frames, to see where the time goes.
+void PartBackground(int, std::vector<uint32_t>&) { DrawPicture(260, 0, 0); }
+void PartGlyphs(int frame, std::vector<uint32_t>&) { DrawGlyphs(frame); }
+void PartStars(int frame, std::vector<uint32_t>&) { DrawStars(frame); }
+void PartPulse(int, std::vector<uint32_t>&) {
+  SizeQuad(0, 700, 700);
+  TurnQuad(0, 275, 0);
+  DrawQuad(0, -30, -110, 255);
+}
+void PartRose(int frame, std::vector<uint32_t>&) {
+  BeginBlending();
+  DrawBlendedPicture(1, 192 + frame % 7, 112, 128);
+  ResetDrawingTarget();
+}
+void PartGamma(int, std::vector<uint32_t>& screen) { ShowThroughGamma(screen); }
+
+BENCHMARK(BM_FrameCopyM)->MinTime(0.5);
+BENCHMARK(BM_Frame<PartBackground>)->Name("Part/Background");
+BENCHMARK(BM_Frame<PartGlyphs>)->Name("Part/Glyphs");
+BENCHMARK(BM_Frame<PartStars>)->Name("Part/Stars");
+BENCHMARK(BM_Frame<PartPulse>)->Name("Part/Pulse");
+BENCHMARK(BM_Frame<PartRose>)->Name("Part/Rose");
+BENCHMARK(BM_Frame<PartGamma>)->Name("Part/GammaFade");
+BENCHMARK(BM_Frame<TypicalFrame>)->Name("TypicalFrame")->MinTime(1.0);
+BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
+BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
