@@ -278,6 +278,18 @@ TEST_F(GreetingLoopTest, EscapeDuringTheFadeEndsTheSceneWithFalse) {
   EXPECT_EQ(greetingState.fadeLevel, 255.0f - 0.5f * 21);
 }
 
+TEST_F(GreetingLoopTest, EscapeHeldInTheFadesLastFrameStillEndsWithTrue) {
+  const std::vector<int> rows = {1, 1, 1, 1, 1, 1, 1, 1, 1, 64, 256};
+  PlayModule(SyncModule(rows));
+  greetingState.scrollText = "&abcdefghijklmnopqrstuvwxyz";
+  const long last = FrameReading(rows, 10, 0) + 508;
+  platform_->ScriptKey(last, kEscape, true);
+  platform_->SetFrameLimit(last + 10);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(static_cast<long>(frames_.size()), last);
+  EXPECT_EQ(greetingState.sceneState, 2);
+}
+
 TEST_F(GreetingLoopTest, SecondAmpersandRestartsTheFade) {
   const std::vector<int> rows = {1, 1, 1, 1, 1, 1, 1, 1, 1, 64, 256};
   PlayModule(SyncModule(rows));

@@ -166,6 +166,28 @@ TEST_F(WipeTest, StarDuringTheDropInTurnsItIntoASlideAwayFromTheSameOffsetAndSpe
   EXPECT_EQ(s.wipeMode, 1);
 }
 
+TEST_F(WipeTest, OffsetsOfExactlyZeroAndExactly480EndTheirMovement) {
+  struct Case {
+    int mode;
+    float offset;
+    float velocity;
+    int picture;  // backgroundPicture afterwards
+  };
+  const std::vector<Case> cases = {{0, 0.0f, 5.0f, 260}, {1, 480.0f, 9.0f, 261}};
+  for (const Case& c : cases) {
+    GreetingState& s = greetingState;
+    s.backgroundPicture = 260;
+    s.wipeMode = c.mode;
+    s.wipeOffset = c.offset;
+    s.wipeVelocity = c.velocity;
+    Frame();
+    EXPECT_EQ(s.wipeMode, 2) << "mode " << c.mode;
+    EXPECT_EQ(s.wipeOffset, 0.0f) << "mode " << c.mode;
+    EXPECT_EQ(s.wipeVelocity, 0.0f) << "mode " << c.mode;
+    EXPECT_EQ(s.backgroundPicture, c.picture) << "mode " << c.mode;
+  }
+}
+
 TEST_F(WipeTest, OffWipeDrawsAndChangesNothing) {
   GreetingState& s = greetingState;
   s.wipeOn = 0;
