@@ -33,7 +33,8 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
 class DefaultShow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new fs::path(fs::temp_directory_path() / ("giftshow-content-" + std::to_string(::getpid())));
+    folder_ = new fs::path(fs::temp_directory_path() /
+                           ("giftshow-content-" + std::to_string(::getpid())));
     fs::remove_all(*folder_);
     written_ = WriteDefaultShow(folder_->string(), (*folder_ / "sheet.png").string());
   }
@@ -97,8 +98,10 @@ TEST_F(DefaultShow, EveryCatalogueFileIsWrittenAndDecodesAtItsSize) {
     }
     const std::vector<uint8_t> bytes = ReadAll(*folder_ / e.name);
     ASSERT_GE(bytes.size(), 30u);
-    if (bytes[0] == 'B') formats[bytes[28] == 8 ? "bmp8" : "bmp24"]++;
-    else formats[bytes[0] == 0xFF ? "jpeg" : "png"]++;
+    if (bytes[0] == 'B')
+      formats[bytes[28] == 8 ? "bmp8" : "bmp24"]++;
+    else
+      formats[bytes[0] == 0xFF ? "jpeg" : "png"]++;
   }
   // Every loader is exercised by the default show.
   EXPECT_GT(formats["png"], 0);
@@ -138,13 +141,14 @@ TEST_F(DefaultShow, GlyphsShareOneHeightAndHaveHardKeyEdges) {
 }
 
 TEST_F(DefaultShow, BlackKeyedPicturesKeepExactBlackAndShowMoreThanBlack) {
-  for (const std::string name : {"rose.scr", "happy0.scr", "star0.scr", "star5.scr", "lipestok1.scr", "c0.scr"}) {
+  for (const std::string name :
+       {"rose.scr", "happy0.scr", "star0.scr", "star5.scr", "lipestok1.scr", "c0.scr"}) {
     SCOPED_TRACE(name);
     const DecodedPicture p = Decode(name);
     const auto black = std::count(p.pixels.begin(), p.pixels.end(), 0u);
-    EXPECT_GT(black, static_cast<long>(p.pixels.size() / 10));     // a real black surround
+    EXPECT_GT(black, static_cast<long>(p.pixels.size() / 10));        // a real black surround
     EXPECT_LT(black, static_cast<long>(p.pixels.size() * 95 / 100));  // and a real picture on it
-    EXPECT_EQ(p.pixels[0], 0u);  // the corner is transparent
+    EXPECT_EQ(p.pixels[0], 0u);                                       // the corner is transparent
   }
 }
 

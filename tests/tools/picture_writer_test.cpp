@@ -15,7 +15,9 @@ Artwork Fixture(int width, int height) {
   Artwork art = MakeArtwork(width, height, {});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      SetPixel(art, x, y, {static_cast<float>(x * 255 / (width - 1)), static_cast<float>(y * 255 / (height - 1)), 90});
+      SetPixel(art, x, y,
+               {static_cast<float>(x * 255 / (width - 1)),
+                static_cast<float>(y * 255 / (height - 1)), 90});
     }
   }
   art.pixels[0] = 0;
@@ -31,8 +33,8 @@ TEST(PictureWriter, EveryFormatDecodesBackThroughOurLoaders) {
     PictureFormat format;
     int tolerance;  // largest channel difference allowed (JPEG: the black and key pixels blur)
   };
-  for (const Case c : {Case{PictureFormat::Png, 0}, Case{PictureFormat::Bmp24, 0}, Case{PictureFormat::Bmp8, 0},
-                       Case{PictureFormat::Jpeg, 64}}) {
+  for (const Case c : {Case{PictureFormat::Png, 0}, Case{PictureFormat::Bmp24, 0},
+                       Case{PictureFormat::Bmp8, 0}, Case{PictureFormat::Jpeg, 64}}) {
     SCOPED_TRACE(static_cast<int>(c.format));
     // 13 x 7: 39 bytes a row in 24-bit BMP and 13 in 8-bit, both padded to 4; few enough colours.
     const Artwork art = Fixture(13, 7);
@@ -67,7 +69,8 @@ TEST(PictureWriter, PaletteFormatsRefuseMoreThan256Colours) {
 
 TEST(PictureWriter, OutputDependsOnlyOnThePicture) {
   const Artwork art = Fixture(31, 17);
-  for (PictureFormat f : {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp8, PictureFormat::Bmp24}) {
+  for (PictureFormat f :
+       {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp8, PictureFormat::Bmp24}) {
     EXPECT_EQ(EncodePicture(art, f), EncodePicture(art, f));
   }
   Artwork changed = art;

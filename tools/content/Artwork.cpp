@@ -59,7 +59,8 @@ void AddPixel(Artwork& art, int x, int y, Colour c, float amount) {
   SetPixel(art, x, y, {old.r + c.r * amount, old.g + c.g * amount, old.b + c.b * amount});
 }
 
-void DrawSoftDisc(Artwork& art, float cx, float cy, float radius, float soft, Colour c, float alpha) {
+void DrawSoftDisc(Artwork& art, float cx, float cy, float radius, float soft, Colour c,
+                  float alpha) {
   const float reach = radius + soft;
   const int x0 = std::max(0, static_cast<int>(std::floor(cx - reach)));
   const int x1 = std::min(art.width - 1, static_cast<int>(std::ceil(cx + reach)));

@@ -41,7 +41,8 @@ void BlendPixel(Artwork& art, int x, int y, Colour c, float alpha);
 void AddPixel(Artwork& art, int x, int y, Colour c, float amount);
 
 // A disc at (cx, cy) with an edge that fades over `soft` pixels, mixed in with peak opacity alpha.
-void DrawSoftDisc(Artwork& art, float cx, float cy, float radius, float soft, Colour c, float alpha);
+void DrawSoftDisc(Artwork& art, float cx, float cy, float radius, float soft, Colour c,
+                  float alpha);
 // A glow: light added with a falloff (1 - d / radius)^power.
 void AddGlow(Artwork& art, float cx, float cy, float radius, float power, Colour c, float amount);
 // Every pixel whose brightest channel is below `threshold` becomes exact black, so black-keyed

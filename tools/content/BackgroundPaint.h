@@ -14,7 +14,8 @@ Artwork PaintBackground(Shade shade) {
   Artwork art = MakeArtwork(kBackgroundWidth, kBackgroundHeight, {});
   for (int y = 0; y < kBackgroundHeight; ++y) {
     for (int x = 0; x < kBackgroundWidth; ++x) {
-      art.pixels[static_cast<size_t>(y) * kBackgroundWidth + x] = PackColour(shade(x + 0.5f, y + 0.5f));
+      art.pixels[static_cast<size_t>(y) * kBackgroundWidth + x] =
+          PackColour(shade(x + 0.5f, y + 0.5f));
     }
   }
   return art;

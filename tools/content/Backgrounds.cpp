@@ -5,11 +5,11 @@
 Artwork MakeBackgroundPicture(int n) {
   using Maker = Artwork (*)();
   static const Maker kMakers[kBackgroundCount] = {
-      MakeSunsetBackground,  MakePlasmaBackground,   MakeBokehBackground,   MakeMeadowBackground,
-      MakeAuroraBackground,  MakeWavesBackground,    MakeMosaicBackground,  MakeRipplesBackground,
-      MakeSnowBackground,    MakeHeartsBackground,   MakeSunburstBackground, MakeArgyleBackground,
-      MakeStarryBackground,  MakeMountainsBackground, MakeBubblesBackground, MakeStripesBackground,
-      MakeMarbleBackground,  MakeGalaxyBackground,   MakeTulipsBackground,  MakeCloudsBackground,
+      MakeSunsetBackground, MakePlasmaBackground,    MakeBokehBackground,    MakeMeadowBackground,
+      MakeAuroraBackground, MakeWavesBackground,     MakeMosaicBackground,   MakeRipplesBackground,
+      MakeSnowBackground,   MakeHeartsBackground,    MakeSunburstBackground, MakeArgyleBackground,
+      MakeStarryBackground, MakeMountainsBackground, MakeBubblesBackground,  MakeStripesBackground,
+      MakeMarbleBackground, MakeGalaxyBackground,    MakeTulipsBackground,   MakeCloudsBackground,
       MakeRainbowBackground};
   if (n < 0 || n >= kBackgroundCount) return {};
   return kMakers[n]();

@@ -40,7 +40,8 @@ Artwork MakeSunsetBackground() {
 Artwork MakePlasmaBackground() {
   return PaintBackground([](float x, float y) {
     const float v = std::sin(x * 0.011f) + std::sin((y * 0.9f + x * 0.4f) * 0.013f) +
-                    std::sin(std::hypot(x - 420, y - 200) * 0.017f) + std::sin(std::hypot(x - 120, y - 380) * 0.012f);
+                    std::sin(std::hypot(x - 420, y - 200) * 0.017f) +
+                    std::sin(std::hypot(x - 120, y - 380) * 0.012f);
     const float t = 0.5f + 0.5f * std::sin(v * kPi * 0.5f);
     return Ramp3({150, 120, 210}, {245, 170, 200}, {150, 210, 240}, t);
   });
@@ -51,7 +52,8 @@ Artwork MakeBokehBackground() {
     return MixColour({16, 18, 52}, {70, 24, 72}, (x + y) / 1120.0f);
   });
   ContentRandom random{std::mt19937(1701)};
-  const Colour lights[] = {{255, 190, 90}, {255, 120, 150}, {140, 200, 255}, {255, 230, 160}, {200, 140, 255}};
+  const Colour lights[] = {
+      {255, 190, 90}, {255, 120, 150}, {140, 200, 255}, {255, 230, 160}, {200, 140, 255}};
   for (int i = 0; i < 70; ++i) {
     const float x = RandomUnit(random) * 680 - 20, y = RandomUnit(random) * 520 - 20;
     const float radius = 10 + RandomUnit(random) * RandomUnit(random) * 55;
@@ -73,7 +75,8 @@ Artwork MakeMeadowBackground() {
     return MixColour(sky, {255, 255, 255}, SmoothStep(0.55f, 0.75f, cloud) * 0.8f);
   });
   ContentRandom random{std::mt19937(2024)};
-  const Colour petals[] = {{255, 110, 150}, {255, 240, 120}, {250, 250, 255}, {190, 130, 255}, {255, 150, 80}};
+  const Colour petals[] = {
+      {255, 110, 150}, {255, 240, 120}, {250, 250, 255}, {190, 130, 255}, {255, 150, 80}};
   for (int i = 0; i < 260; ++i) {
     const float y = 320 + RandomUnit(random) * RandomUnit(random) * 170 + RandomUnit(random) * 20;
     const float x = RandomUnit(random) * 640;
@@ -81,7 +84,8 @@ Artwork MakeMeadowBackground() {
     const Colour c = petals[RandomBelowOrEqual(random, 4)];
     for (int p = 0; p < 5; ++p) {
       const float a = p * 2 * kPi / 5 + static_cast<float>(i);
-      DrawSoftDisc(art, x + std::cos(a) * size, y + std::sin(a) * size * 0.7f, size * 0.75f, 1.0f, c, 0.95f);
+      DrawSoftDisc(art, x + std::cos(a) * size, y + std::sin(a) * size * 0.7f, size * 0.75f, 1.0f,
+                   c, 0.95f);
     }
     DrawSoftDisc(art, x, y, size * 0.5f, 1.0f, {255, 200, 40}, 1.0f);
   }
@@ -96,7 +100,8 @@ Artwork MakeAuroraBackground() {
     const float curtain = 0.55f + 0.45f * std::sin(x * 0.07f + std::sin(x * 0.013f) * 4);
     float light = (d < 0 ? std::exp(-d * d / 5000) : std::exp(-d * d / 500)) * curtain;
     light *= 0.6f + 0.4f * FractalNoise(x / 30, y / 120, 3, 11);
-    sky = MixColour(sky, Ramp3({60, 255, 160}, {80, 200, 200}, {190, 90, 230}, -d / 160 + 0.2f), Clamp01(light));
+    sky = MixColour(sky, Ramp3({60, 255, 160}, {80, 200, 200}, {190, 90, 230}, -d / 160 + 0.2f),
+                    Clamp01(light));
     const float star = ValueNoise(x * 0.9f, y * 0.9f, 5);
     if (star > 0.985f && y < 400) sky = MixColour(sky, {255, 255, 255}, (star - 0.985f) * 50);
     const float hill = 420 + 18 * std::sin(x * 0.01f) + 12 * std::sin(x * 0.033f);
@@ -130,7 +135,8 @@ Artwork MakeMosaicBackground() {
   };
   std::vector<Seed> seeds;
   for (int i = 0; i < 110; ++i) {
-    seeds.push_back({RandomUnit(random) * 640, RandomUnit(random) * 480, RandomBelowOrEqual(random, 11)});
+    seeds.push_back(
+        {RandomUnit(random) * 640, RandomUnit(random) * 480, RandomBelowOrEqual(random, 11)});
   }
   const Colour palette[12] = {{240, 180, 120}, {230, 140, 110}, {250, 210, 150}, {200, 120, 140},
                               {170, 110, 160}, {120, 140, 190}, {110, 170, 180}, {150, 190, 140},
@@ -167,9 +173,11 @@ Artwork MakeSnowBackground() {
     Colour c = MixColour({10, 20, 60}, {60, 80, 140}, y / 480);
     const float moon = std::hypot(x - 500, y - 100);
     c = MixColour(c, {200, 210, 240}, Clamp01(1 - moon / 160) * 0.35f);
-    if (moon < 38) c = MixColour({245, 245, 230}, {215, 215, 205}, FractalNoise(x / 10, y / 10, 3, 3));
+    if (moon < 38)
+      c = MixColour({245, 245, 230}, {215, 215, 205}, FractalNoise(x / 10, y / 10, 3, 3));
     const float hill = 380 + 30 * std::sin(x * 0.007f + 0.5f) + 12 * std::sin(x * 0.02f);
-    if (y > hill) c = MixColour({220, 230, 250}, {150, 170, 210}, (y - hill) / 100 + (x / 640) * 0.2f);
+    if (y > hill)
+      c = MixColour({220, 230, 250}, {150, 170, 210}, (y - hill) / 100 + (x / 640) * 0.2f);
     return c;
   });
   ContentRandom random{std::mt19937(1225)};

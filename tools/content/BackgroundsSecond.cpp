@@ -33,8 +33,10 @@ float StarLight(float x, float y, float density, uint32_t seed) {
 Artwork MakeArgyleBackground() {
   return PaintBackground([](float x, float y) {
     const float w = 80, h = 110;
-    const bool odd = std::fmod(std::floor(x / w + 0.5f) + std::floor(y / h + 0.5f) + 200, 2.0f) == 1;
-    const float d = DiamondDistance(x - w / 2 * std::fmod(std::floor(y / h + 0.5f) + 200, 2.0f), y, w, h);
+    const bool odd =
+        std::fmod(std::floor(x / w + 0.5f) + std::floor(y / h + 0.5f) + 200, 2.0f) == 1;
+    const float d =
+        DiamondDistance(x - w / 2 * std::fmod(std::floor(y / h + 0.5f) + 200, 2.0f), y, w, h);
     Colour c = odd ? Colour{120, 150, 200} : Colour{170, 195, 230};
     c = MixColour(c, {230, 235, 245}, SmoothStep(0.5f, 1.0f, d) * 0.15f);
     // Thin dashed lines across the diamonds.
@@ -53,7 +55,8 @@ Artwork MakeStarryBackground() {
     const float across = (x * 0.5f - y + 120) / 90;
     const float band = std::exp(-across * across) * FractalNoise(x / 60, y / 60, 5, 21);
     c = MixColour(c, {160, 150, 210}, Clamp01(band * 0.9f));
-    c = MixColour(c, {255, 255, 240}, StarLight(x, y, 0.05f, 31) + StarLight(x + 3, y + 4, 0.03f, 41));
+    c = MixColour(c, {255, 255, 240},
+                  StarLight(x, y, 0.05f, 31) + StarLight(x + 3, y + 4, 0.03f, 41));
     const float moon = std::hypot(x - 130, y - 110);
     c = MixColour(c, {220, 220, 180}, Clamp01(1 - moon / 120) * 0.25f);
     const float shadow = std::hypot(x - 146, y - 100);
@@ -91,7 +94,8 @@ Artwork MakeBubblesBackground() {
 
 Artwork MakeStripesBackground() {
   return PaintBackground([](float x, float y) {
-    const Colour colours[5] = {{255, 200, 210}, {255, 236, 200}, {200, 236, 220}, {200, 220, 250}, {230, 210, 250}};
+    const Colour colours[5] = {
+        {255, 200, 210}, {255, 236, 200}, {200, 236, 220}, {200, 220, 250}, {230, 210, 250}};
     const float u = (x + y * 0.8f) / 56;
     const int i = static_cast<int>(std::floor(u)) % 5;
     const float f = u - std::floor(u);
@@ -118,7 +122,8 @@ Artwork MakeGalaxyBackground() {
     const float dust = FractalNoise(x / 40, y / 40, 4, 91);
     const float glow = std::exp(-r / 140) * (0.35f + 0.65f * arms) * (0.6f + 0.6f * dust);
     Colour c = MixColour({8, 6, 24}, {30, 16, 60}, y / 480);
-    c = MixColour(c, MixColour({120, 90, 230}, {255, 220, 240}, std::exp(-r / 50)), Clamp01(glow * 1.3f));
+    c = MixColour(c, MixColour({120, 90, 230}, {255, 220, 240}, std::exp(-r / 50)),
+                  Clamp01(glow * 1.3f));
     return MixColour(c, {255, 255, 255}, StarLight(x, y, 0.04f, 93));
   });
 }

@@ -14,8 +14,8 @@ bool InsideHeart(float x, float y) {
 }
 
 // Mixes text coverage in one colour onto the picture with its centre at (cx, baseline).
-void DrawCentredText(Artwork& art, const char* face, int size, const char* text, int cx, int baseline,
-                     Colour colour) {
+void DrawCentredText(Artwork& art, const char* face, int size, const char* text, int cx,
+                     int baseline, Colour colour) {
   TextCoverage t;
   if (!RenderTextLine(face, size, 1.0f, text, t)) return;
   const int left = cx - t.width / 2;
@@ -49,13 +49,16 @@ Artwork MakeCardPicture() {
         const float sx = x + ((s & 3) + 0.5f) / 4, sy = y + ((s >> 2) + 0.5f) / 4;
         if (InsideHeart((sx - 125) / 70, -(sy - 112) / 70)) ++hits;
       }
-      const float shine = std::exp(-(std::pow(x - 95.0f, 2.0f) + std::pow(y - 85.0f, 2.0f)) / 500.0f);
-      const Colour heart = MixColour(MixColour({170, 10, 40}, {235, 40, 70}, 1 - fy), {255, 200, 215}, shine);
+      const float shine =
+          std::exp(-(std::pow(x - 95.0f, 2.0f) + std::pow(y - 85.0f, 2.0f)) / 500.0f);
+      const Colour heart =
+          MixColour(MixColour({170, 10, 40}, {235, 40, 70}, 1 - fy), {255, 200, 215}, shine);
       SetPixel(art, x, y, MixColour(paper, heart, hits / 16.0f));
     }
   }
-  DrawCentredText(art, kSerifItalicFace, 26, "\xD1\x81 \xD0\xBB\xD1\x8E\xD0\xB1\xD0\xBE\xD0\xB2\xD1\x8C\xD1\x8E",
-                  125, 222, {150, 20, 50});  // "с любовью"
+  DrawCentredText(art, kSerifItalicFace, 26,
+                  "\xD1\x81 \xD0\xBB\xD1\x8E\xD0\xB1\xD0\xBE\xD0\xB2\xD1\x8C\xD1\x8E", 125, 222,
+                  {150, 20, 50});  // "с любовью"
   return art;
 }
 
@@ -73,16 +76,19 @@ Artwork MakeHappyPicture() {
       const float longRay = std::cos(a * 8) > 0 ? 1.0f : 0.78f;
       const float rayEdge = 78 + 46 * std::pow(wave, 3.0f) * longRay;
       Colour colour{};
-      if (r < rayEdge && r > 70) colour = MixColour({255, 150, 20}, {255, 210, 60}, Clamp01((rayEdge - r) / 30));
+      if (r < rayEdge && r > 70)
+        colour = MixColour({255, 150, 20}, {255, 210, 60}, Clamp01((rayEdge - r) / 30));
       if (r <= 72) {
         colour = MixColour({255, 240, 120}, {255, 170, 30}, Clamp01(r / 72));
         if (r > 69) colour = {230, 110, 10};
       }
       // The face: eyes, rosy cheeks and a smile.
-      const float eye = std::min(std::hypot(dx + 24, (dy + 16) * 0.7f), std::hypot(dx - 24, (dy + 16) * 0.7f));
+      const float eye =
+          std::min(std::hypot(dx + 24, (dy + 16) * 0.7f), std::hypot(dx - 24, (dy + 16) * 0.7f));
       if (eye < 8) colour = {90, 40, 10};
       const float cheek = std::min(std::hypot(dx + 42, dy - 14), std::hypot(dx - 42, dy - 14));
-      if (cheek < 12 && r <= 69) colour = MixColour(colour, {255, 110, 110}, 0.55f * (1 - cheek / 12));
+      if (cheek < 12 && r <= 69)
+        colour = MixColour(colour, {255, 110, 110}, 0.55f * (1 - cheek / 12));
       const float smile = std::fabs(std::hypot(dx, dy + 6) - 40);
       if (smile < 4 && dy > 14) colour = {120, 40, 10};
       SetPixel(art, x, y, colour);

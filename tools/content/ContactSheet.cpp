@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kColumns = 12;
-constexpr int kCellWidth = 104;   // pixels
+constexpr int kCellWidth = 104;  // pixels
 constexpr int kPictureHeight = 76;
 constexpr int kLabelHeight = 16;
 constexpr int kCellHeight = kPictureHeight + kLabelHeight;
@@ -23,7 +23,8 @@ void DrawLabel(Artwork& sheet, const std::string& text, int cx, int top) {
   const int left = cx - t.width / 2;
   for (int y = 0; y < t.height; ++y) {
     for (int x = 0; x < t.width; ++x) {
-      BlendPixel(sheet, left + x, top + y, {235, 230, 240}, t.coverage[static_cast<size_t>(y) * t.width + x] / 255.0f);
+      BlendPixel(sheet, left + x, top + y, {235, 230, 240},
+                 t.coverage[static_cast<size_t>(y) * t.width + x] / 255.0f);
     }
   }
 }
@@ -75,7 +76,8 @@ std::vector<uint8_t> EncodeContactSheet(const Artwork& sheet) {
   // Median cut over the 5-5-5 histogram: the sheet keeps its look at a fraction of the size.
   std::vector<uint32_t> histogram(32768, 0);
   auto key = [](uint32_t p) {
-    return static_cast<uint16_t>((((p >> 19) & 31) << 10) | (((p >> 11) & 31) << 5) | ((p >> 3) & 31));
+    return static_cast<uint16_t>((((p >> 19) & 31) << 10) | (((p >> 11) & 31) << 5) |
+                                 ((p >> 3) & 31));
   };
   for (uint32_t p : sheet.pixels) ++histogram[key(p)];
   std::vector<ColourBox> boxes(1);
@@ -103,8 +105,9 @@ std::vector<uint8_t> EncodeContactSheet(const Artwork& sheet) {
     if (best < 0) break;
     std::vector<uint16_t>& colours = boxes[static_cast<size_t>(best)].colours;
     std::sort(colours.begin(), colours.end(), [&](uint16_t a, uint16_t b) {
-      return Channel(a, bestChannel) != Channel(b, bestChannel) ? Channel(a, bestChannel) < Channel(b, bestChannel)
-                                                                : a < b;
+      return Channel(a, bestChannel) != Channel(b, bestChannel)
+                 ? Channel(a, bestChannel) < Channel(b, bestChannel)
+                 : a < b;
     });
     // Split at the pixel-weighted median.
     uint64_t total = 0, running = 0;

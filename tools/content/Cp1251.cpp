@@ -32,11 +32,16 @@ std::string Cp1251ToUtf8(unsigned char byte) {
 bool Utf8ToCp1251(const std::string& utf8, std::string& out) {
   out.clear();
   for (uint32_t cp : DecodeUtf8(utf8)) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp >= 0x0410 && cp <= 0x044F) out += static_cast<char>(0xC0 + (cp - 0x0410));
-    else if (cp == 0x0401) out += static_cast<char>(0xA8);
-    else if (cp == 0x0451) out += static_cast<char>(0xB8);
-    else return false;
+    if (cp < 0x80)
+      out += static_cast<char>(cp);
+    else if (cp >= 0x0410 && cp <= 0x044F)
+      out += static_cast<char>(0xC0 + (cp - 0x0410));
+    else if (cp == 0x0401)
+      out += static_cast<char>(0xA8);
+    else if (cp == 0x0451)
+      out += static_cast<char>(0xB8);
+    else
+      return false;
   }
   return true;
 }

@@ -45,17 +45,21 @@ const CreditLine kCredits[kCreditCount] = {
 
 struct StyleLook {
   const char* face;
-  int size;      // pixels per em
-  Colour top;    // colour at the top of the line
-  Colour bottom; // colour at the bottom
+  int size;       // pixels per em
+  Colour top;     // colour at the top of the line
+  Colour bottom;  // colour at the bottom
 };
 
 StyleLook LookOf(CreditStyle style) {
   switch (style) {
-    case CreditStyle::Title: return {kBoldFace, 40, {255, 230, 140}, {255, 150, 90}};
-    case CreditStyle::Heading: return {kBoldFace, 30, {255, 215, 110}, {240, 160, 60}};
-    case CreditStyle::Closing: return {kSerifItalicFace, 38, {255, 220, 230}, {255, 140, 170}};
-    case CreditStyle::Line: break;
+    case CreditStyle::Title:
+      return {kBoldFace, 40, {255, 230, 140}, {255, 150, 90}};
+    case CreditStyle::Heading:
+      return {kBoldFace, 30, {255, 215, 110}, {240, 160, 60}};
+    case CreditStyle::Closing:
+      return {kSerifItalicFace, 38, {255, 220, 230}, {255, 140, 170}};
+    case CreditStyle::Line:
+      break;
   }
   return {kRegularFace, 28, {255, 240, 245}, {250, 190, 210}};
 }

@@ -31,7 +31,7 @@ bool RoseColour(float x, float y, Colour& out) {
       if (std::fabs(off) >= 1) continue;
       const float edge = reach * (0.72f + 0.28f * std::cos(off * kPi / 2));
       if (r >= edge) continue;
-      const float along = r / edge;   // 0 at the heart, 1 at the rim
+      const float along = r / edge;  // 0 at the heart, 1 at the rim
       // Black seams between petals and at the very rim keep the trails visible through them.
       if (along > 0.965f || std::fabs(off) > 0.93f) {
         out = {};
@@ -41,7 +41,8 @@ bool RoseColour(float x, float y, Colour& out) {
       const float side = 1 - 0.45f * off * off;
       const Colour deep{150, 8, 28};
       const Colour bright{250, 70, 95};
-      out = ScaleColour(MixColour(deep, bright, Clamp01(light)), side * (0.55f + 0.45f * ring / (kRings - 1)));
+      out = ScaleColour(MixColour(deep, bright, Clamp01(light)),
+                        side * (0.55f + 0.45f * ring / (kRings - 1)));
       return true;
     }
   }

@@ -1,4 +1,5 @@
-// Glyph pictures: FreeType coverage, a hard-edged dark outline grown around it, a warm gradient fill.
+// Glyph pictures: FreeType coverage, a hard-edged dark outline grown around it, a warm gradient
+// fill.
 #include "tools/content/GlyphPictures.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kPixelSize = 60;         // pixels per em: capitals stand 44 pixels tall
+constexpr int kPixelSize = 60;          // pixels per em: capitals stand 44 pixels tall
 constexpr float kOutlineRadius = 2.5f;  // pixels the outline reaches beyond the letter's ink
 constexpr int kOutlineReach = 3;        // whole pixels the outline may reach
 constexpr int kMaxInkWidth = kGlyphPictureWidth - 2 * kOutlineReach - 2;  // 1-pixel key margins
@@ -22,7 +23,8 @@ const Colour kRose{236, 84, 124};
 // The glyph's coverage, squeezed sideways only as far as the slot needs.
 bool RenderGlyph(unsigned char code, TextCoverage& out) {
   const std::string text = Cp1251ToUtf8(code);
-  if (text.empty() || !RenderTextLine(kCondensedBoldFace, kPixelSize, 1.0f, text, out)) return false;
+  if (text.empty() || !RenderTextLine(kCondensedBoldFace, kPixelSize, 1.0f, text, out))
+    return false;
   if (out.width > kMaxInkWidth) {
     const float squeeze = static_cast<float>(kMaxInkWidth) / static_cast<float>(out.width + 1);
     if (!RenderTextLine(kCondensedBoldFace, kPixelSize, squeeze, text, out)) return false;
@@ -97,7 +99,8 @@ bool MakeGlyphPicture(unsigned char code, Artwork& out) {
         }
       }
       if (covered) {
-        SetPixel(out, x, y, MixColour(kOutline, fill, ink[static_cast<size_t>(y) * kGlyphPictureWidth + x]));
+        SetPixel(out, x, y,
+                 MixColour(kOutline, fill, ink[static_cast<size_t>(y) * kGlyphPictureWidth + x]));
       }
     }
   }

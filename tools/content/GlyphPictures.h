@@ -6,7 +6,7 @@
 
 // Every glyph picture is this wide (it fits the scroller's 50-pixel slots) and the same height,
 // with the baseline on the same row, so the wave of letters keeps one line.
-constexpr int kGlyphPictureWidth = 48;   // pixels
+constexpr int kGlyphPictureWidth = 48;    // pixels
 constexpr uint32_t kGlyphKey = 0xFEFEFE;  // the glyphs' transparent colour (254, 254, 254)
 
 // The glyph picture of a code page 1251 byte of the glyph set. False when the face cannot be

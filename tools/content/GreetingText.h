@@ -8,14 +8,14 @@ constexpr int kFramesPerCharacter = 25;
 constexpr int kFirstStepFrame = 27;
 constexpr int kScrollerSlots = 16;
 // The scene's own durations around the markers, in frames.
-constexpr int kDriftFrames = 641;      // "+" to the end of the swing-away
-constexpr int kDropInFrames = 101;     // the first background falling in
-constexpr int kSlideFrames = 128;      // one background sliding away
-constexpr int kFadeOutFrames = 509;    // "&" to the end of the greeting
-constexpr int kFirstRestFrames = 1200; // the first background at rest before the first "*"
-constexpr int kPlusPosition = 28;      // "+" goes into the first space from here
+constexpr int kDriftFrames = 641;       // "+" to the end of the swing-away
+constexpr int kDropInFrames = 101;      // the first background falling in
+constexpr int kSlideFrames = 128;       // one background sliding away
+constexpr int kFadeOutFrames = 509;     // "&" to the end of the greeting
+constexpr int kFirstRestFrames = 1200;  // the first background at rest before the first "*"
+constexpr int kPlusPosition = 28;       // "+" goes into the first space from here
 constexpr int kStarCount = 20;
-constexpr int kTrailingBlanks = 24;    // more than the fade-out's 509 frames of slots
+constexpr int kTrailingBlanks = 24;  // more than the fade-out's 509 frames of slots
 
 // Frame of the scroller (its first frame is 1) in which the character at 1-based position acts
 // at the starting speed: it reaches the right-most slot then.

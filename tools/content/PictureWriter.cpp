@@ -1,4 +1,5 @@
-// PNG through libpng, JPEG through libjpeg, BMP by hand; nothing in the output depends on the clock.
+// PNG through libpng, JPEG through libjpeg, BMP by hand; nothing in the output depends on the
+// clock.
 #include "tools/content/PictureWriter.h"
 
 #include <jpeglib.h>
@@ -78,7 +79,8 @@ void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-std::vector<uint8_t> BmpHeader(const Artwork& art, int bits, int paletteEntries, uint32_t imageSize) {
+std::vector<uint8_t> BmpHeader(const Artwork& art, int bits, int paletteEntries,
+                               uint32_t imageSize) {
   std::vector<uint8_t> out;
   const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(paletteEntries);
   out.push_back('B');
@@ -202,10 +204,14 @@ std::vector<uint8_t> EncodeBmp8(const Artwork& art) {
 
 std::vector<uint8_t> EncodePicture(const Artwork& art, PictureFormat format) {
   switch (format) {
-    case PictureFormat::Png: return EncodePng(art);
-    case PictureFormat::Jpeg: return EncodeJpeg(art);
-    case PictureFormat::Bmp8: return EncodeBmp8(art);
-    case PictureFormat::Bmp24: return EncodeBmp24(art);
+    case PictureFormat::Png:
+      return EncodePng(art);
+    case PictureFormat::Jpeg:
+      return EncodeJpeg(art);
+    case PictureFormat::Bmp8:
+      return EncodeBmp8(art);
+    case PictureFormat::Bmp24:
+      return EncodeBmp24(art);
   }
   return {};
 }

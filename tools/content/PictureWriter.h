@@ -1,4 +1,5 @@
-// Encoders for the generator's pictures: PNG, JPEG, 8-bit palette BMP and 24-bit BMP, all deterministic.
+// Encoders for the generator's pictures: PNG, JPEG, 8-bit palette BMP and 24-bit BMP, all
+// deterministic.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -19,17 +19,17 @@ namespace {
 // The formats vary on purpose, so a run of the default show passes through every loader: PNG
 // where exact colours matter (keys, black), JPEG for soft pictures, BMP for a few.
 constexpr PictureFormat kBackgroundFormats[kBackgroundCount] = {
-    PictureFormat::Jpeg, PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Png,
-    PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Bmp8, PictureFormat::Png,
-    PictureFormat::Bmp24, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Png,
-    PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Png,
-    PictureFormat::Jpeg, PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Jpeg,
+    PictureFormat::Jpeg,  PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Png,  PictureFormat::Bmp8, PictureFormat::Png,
+    PictureFormat::Bmp24, PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Jpeg,
     PictureFormat::Png};
 
 std::string Numbered(const char* stem, int n) { return stem + std::to_string(n) + ".scr"; }
 
-void AddPicture(std::vector<ShowFile>& files, std::string name, Artwork picture, PictureFormat format,
-                bool glyph = false) {
+void AddPicture(std::vector<ShowFile>& files, std::string name, Artwork picture,
+                PictureFormat format, bool glyph = false) {
   ShowFile file;
   file.name = std::move(name);
   file.isPicture = true;
@@ -55,7 +55,8 @@ std::vector<ShowFile> MakeShowFiles() {
   AddPicture(files, "rose.scr", MakeRosePicture(), PictureFormat::Png);
   AddPicture(files, "happy0.scr", MakeHappyPicture(), PictureFormat::Png);
   for (int n = 0; n < kStarCount8; ++n) {
-    AddPicture(files, Numbered("star", n), MakeStarPicture(n), n == 5 ? PictureFormat::Bmp24 : PictureFormat::Png);
+    AddPicture(files, Numbered("star", n), MakeStarPicture(n),
+               n == 5 ? PictureFormat::Bmp24 : PictureFormat::Png);
   }
   const std::string text = MakeGreetingText();
   AddBytes(files, "text", std::vector<uint8_t>(text.begin(), text.end()));
@@ -66,15 +67,17 @@ std::vector<ShowFile> MakeShowFiles() {
     AddPicture(files, GlyphFileName(code), std::move(glyph), PictureFormat::Png, true);
   }
   for (int n = 0; n < kBackgroundCount; ++n) {
-    AddPicture(files, n == 0 ? std::string("scr.scr") : Numbered("scr", n - 1), MakeBackgroundPicture(n),
-               kBackgroundFormats[n]);
+    AddPicture(files, n == 0 ? std::string("scr.scr") : Numbered("scr", n - 1),
+               MakeBackgroundPicture(n), kBackgroundFormats[n]);
   }
   AddPicture(files, "final.scr", MakeFarewellBackground(), PictureFormat::Jpeg);
   for (int n = 0; n < kPetalCount; ++n) {
-    AddPicture(files, Numbered("lipestok", n), MakePetalPicture(n), n == 1 ? PictureFormat::Bmp8 : PictureFormat::Png);
+    AddPicture(files, Numbered("lipestok", n), MakePetalPicture(n),
+               n == 1 ? PictureFormat::Bmp8 : PictureFormat::Png);
   }
   for (int k = 0; k < kCreditCount; ++k) {
-    AddPicture(files, Numbered("c", k), MakeCreditPicture(k), k == 23 ? PictureFormat::Bmp24 : PictureFormat::Png);
+    AddPicture(files, Numbered("c", k), MakeCreditPicture(k),
+               k == 23 ? PictureFormat::Bmp24 : PictureFormat::Png);
   }
 #ifdef GIFT_HAS_MUSIC
   AddBytes(files, "soundtrack.xm", WriteXm(ComposeSoundtrack()));

@@ -12,9 +12,9 @@ struct ShowFile {
   std::string name;            // file name within the folder (glyphs: UTF-8 form and ".scr")
   std::vector<uint8_t> bytes;  // the file's content
   bool isPicture = false;
-  bool isGlyph = false;        // drawn keyed on (254, 254, 254)
+  bool isGlyph = false;  // drawn keyed on (254, 254, 254)
   PictureFormat format = PictureFormat::Png;
-  Artwork picture;             // the picture before encoding (for the contact sheet)
+  Artwork picture;  // the picture before encoding (for the contact sheet)
 };
 
 // Makes every file in memory, in catalogue order. A file that could not be made has no bytes.

@@ -52,7 +52,8 @@ Artwork Sparkle(int rays, float turn, Colour tint, float coreRadius, bool shortD
     for (int x = 0; x < kSize; ++x) {
       const float dx = x + 0.5f - kCentre, dy = y + 0.5f - kCentre;
       float light = RayLight(dx, dy, rays, turn, 31, 1.6f);
-      if (shortDiagonals) light = std::max(light, 0.7f * RayLight(dx, dy, rays, turn + kPi / 4, 18, 1.3f));
+      if (shortDiagonals)
+        light = std::max(light, 0.7f * RayLight(dx, dy, rays, turn + kPi / 4, 18, 1.3f));
       const float r = std::hypot(dx, dy);
       light = std::max(light, std::exp(-(r * r) / (coreRadius * coreRadius)));
       light += 0.25f * std::exp(-r / 9);
@@ -91,8 +92,10 @@ Artwork Orb() {
       const float core = std::exp(-(r * r) / 90.0f);
       const float ring = std::exp(-((r - 22) * (r - 22)) / 6.0f) * 0.7f;
       const float halo = Clamp01(1 - r / 30) * 0.35f;
-      SetPixel(art, x, y, {255 * Clamp01(core + ring + halo), 170 * Clamp01(core + ring * 0.6f + halo) + 80 * core,
-                           215 * Clamp01(core + ring + halo)});
+      SetPixel(
+          art, x, y,
+          {255 * Clamp01(core + ring + halo), 170 * Clamp01(core + ring * 0.6f + halo) + 80 * core,
+           215 * Clamp01(core + ring + halo)});
     }
   }
   return art;
@@ -137,8 +140,9 @@ Artwork Snowflake() {
           const float len = along < 15 ? 8.0f : 6.0f;
           for (float side : {-1.0f, 1.0f}) {
             const float b = a + side * kPi / 4;
-            d = std::min(d, SegmentDistance(px, py, along * cx, along * cy, along * cx + len * std::cos(b),
-                                            along * cy + len * std::sin(b)));
+            d = std::min(
+                d, SegmentDistance(px, py, along * cx, along * cy, along * cx + len * std::cos(b),
+                                   along * cy + len * std::sin(b)));
           }
         }
       }
@@ -156,14 +160,30 @@ Artwork Snowflake() {
 Artwork MakeStarPicture(int n) {
   Artwork art;
   switch (n) {
-    case 0: art = Sparkle(4, 0, {150, 200, 255}, 3.5f, false); break;
-    case 1: art = FilledStar(5, 0.45f, {255, 150, 20}, {255, 240, 140}); break;
-    case 2: art = Sparkle(6, kPi / 6, {110, 240, 255}, 3.0f, false); break;
-    case 3: art = Orb(); break;
-    case 4: art = Sparkle(4, kPi / 4, {255, 220, 120}, 4.0f, true); break;
-    case 5: art = Heart(); break;
-    case 6: art = Snowflake(); break;
-    default: art = FilledStar(5, 0.5f, {150, 60, 230}, {245, 200, 255}); break;
+    case 0:
+      art = Sparkle(4, 0, {150, 200, 255}, 3.5f, false);
+      break;
+    case 1:
+      art = FilledStar(5, 0.45f, {255, 150, 20}, {255, 240, 140});
+      break;
+    case 2:
+      art = Sparkle(6, kPi / 6, {110, 240, 255}, 3.0f, false);
+      break;
+    case 3:
+      art = Orb();
+      break;
+    case 4:
+      art = Sparkle(4, kPi / 4, {255, 220, 120}, 4.0f, true);
+      break;
+    case 5:
+      art = Heart();
+      break;
+    case 6:
+      art = Snowflake();
+      break;
+    default:
+      art = FilledStar(5, 0.5f, {150, 60, 230}, {245, 200, 255});
+      break;
   }
   // The quads leave out black only: faint light near black would show as dark grime.
   CrushNearBlack(art, 20);

@@ -35,8 +35,8 @@ FT_Face OpenFace(const char* face, int pixelSize) {
 }
 
 struct PlacedGlyph {
-  int left;    // pixels from the pen origin of the line
-  int top;     // pixels above the baseline
+  int left;  // pixels from the pen origin of the line
+  int top;   // pixels above the baseline
   int width;
   int rows;
   std::vector<uint8_t> coverage;
@@ -48,7 +48,11 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    int extra = lead < 0x80         ? 0
+                : (lead >> 5) == 6  ? 1
+                : (lead >> 4) == 14 ? 2
+                : (lead >> 3) == 30 ? 3
+                                    : -1;
     if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
       out.push_back(0xFFFD);
       ++i;
@@ -95,8 +99,11 @@ bool RenderTextLine(const char* face, int pixelSize, float squeeze, const std::s
     FT_Set_Transform(ft, &matrix, &delta);
     if (FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
     const FT_GlyphSlot slot = ft->glyph;
-    PlacedGlyph glyph{static_cast<int>(pen >> 6) + slot->bitmap_left, slot->bitmap_top,
-                      static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows), {}};
+    PlacedGlyph glyph{static_cast<int>(pen >> 6) + slot->bitmap_left,
+                      slot->bitmap_top,
+                      static_cast<int>(slot->bitmap.width),
+                      static_cast<int>(slot->bitmap.rows),
+                      {}};
     for (int y = 0; y < glyph.rows; ++y) {
       const unsigned char* row = slot->bitmap.buffer + static_cast<long>(y) * slot->bitmap.pitch;
       glyph.coverage.insert(glyph.coverage.end(), row, row + glyph.width);

@@ -13,10 +13,10 @@ inline constexpr const char* kSerifItalicFace = "DejaVuSerif-Italic.ttf";
 
 // Coverage of rendered text: 0 (none) to 255 (full), with the baseline row it was laid out on.
 struct TextCoverage {
-  int width = 0;                   // pixels
-  int height = 0;                  // pixels
-  int baseline = 0;                // row of the baseline, from the top
-  std::vector<uint8_t> coverage;   // width * height, row after row
+  int width = 0;                  // pixels
+  int height = 0;                 // pixels
+  int baseline = 0;               // row of the baseline, from the top
+  std::vector<uint8_t> coverage;  // width * height, row after row
 };
 
 // Lays one line of UTF-8 text out in the face (file name within kFontFolder) at pixelSize pixels
