@@ -74,9 +74,11 @@ void ModulePlayer::SetVolume(int volume) { targetVolume_ = std::clamp(volume, 0,
 
 void ModulePlayer::Render(int16_t* out, size_t frames) {
   if (frames == 0) return;
+  // A volume set before the play made any sound applies from its first sample: nothing to slide from.
+  if (!rendered_) appliedVolume_ = targetVolume_;
+  rendered_ = true;
   size_t got = 0;
   if (module_) {
-    rendered_ = true;
     openmpt::module& m = module_->module;
     // With looping on, the library stops short only where the song cannot go on.
     while (got < frames) {

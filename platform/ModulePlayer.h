@@ -27,7 +27,8 @@ class ModulePlayer {
   void SetVolume(int volume);
   int Volume() const { return targetVolume_; }
   // Renders frames stereo sample pairs (left, right interleaved) with the volume applied as the
-  // exact linear gain s * v / 64; fills with silence past a song end the library reports.
+  // exact linear gain s * v / 64, a change sliding over this render (none on the first render of
+  // a play); fills with silence past a song end the library reports.
   void Render(int16_t* out, size_t frames);
   // Order position and row of the last sample rendered; 0 and 0 before any.
   int Order() const { return order_; }

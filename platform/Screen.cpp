@@ -17,9 +17,10 @@ struct FramePace {
 FramePace pace;
 
 // Holds the frame until the counter has gone more than one period past the end of the last wait.
+// A counter found behind the last wait was started again: that ends the wait too.
 void WaitOutPeriod(Platform& platform) {
   uint64_t now = platform.Counter();
-  while (now - pace.lastWait <= pace.period) {
+  while (now >= pace.lastWait && now - pace.lastWait <= pace.period) {
     std::this_thread::yield();
     now = platform.Counter();
   }
@@ -71,7 +72,9 @@ void PresentFrame() {
   // The retrace paces a display running at the asked rate; any other display is held to the cap.
   // A frame not shown has no retrace to wait for, so the cap holds it too: the scenes go on at
   // their usual pace while the show is in the background.
-  if (pace.period != 0 && (pace.requestedHz != pace.reportedHz || !active)) WaitOutPeriod(platform);
+  // The pace belongs to the counter it was measured on: a realisation without one is not held.
+  if (pace.period != 0 && (pace.requestedHz != pace.reportedHz || !active) && platform.CounterFrequency() != 0)
+    WaitOutPeriod(platform);
   ResetDrawingTarget();
   platform.FrameDone();
 }

@@ -2,7 +2,9 @@
 // frames, exact and repeatable sound, and loads that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -169,20 +171,32 @@ TEST(MusicRender, TwoRunsSoundByteForByteTheSame) {
 
 TEST(MusicRender, VolumeIsAnExactLinearGainRampedOverOneFrame) {
   const std::vector<int16_t> full = Render(4, -1, 0);
-  const std::vector<int16_t> half = Render(4, 0, 50);  // 32 of 64 from the first frame on
+  const std::vector<int16_t> half = Render(4, 1, 50);  // 32 of 64 from the second frame on
   ASSERT_EQ(full.size(), half.size());
   const size_t frame = 441 * 2;
-  // The first frame slides from 64 down to 32: its last pair is already at the new volume.
-  for (size_t i = frame - 2; i < full.size(); ++i)
+  for (size_t i = 0; i < frame; ++i) ASSERT_EQ(half[i], full[i]) << "sample " << i;
+  // The second frame slides from 64 down to 32: its last pair is already at the new volume.
+  for (size_t i = 2 * frame - 2; i < full.size(); ++i)
     ASSERT_EQ(half[i], full[i] * 32 / 64) << "sample " << i;
   // Half-way through the slide the gain lies between the two volumes.
   long fullSum = 0, halfSum = 0;
-  for (size_t i = frame / 2 - 40; i < frame / 2 + 40; ++i) {
+  for (size_t i = frame + frame / 2 - 40; i < frame + frame / 2 + 40; ++i) {
     fullSum += std::abs(full[i]);
     halfSum += std::abs(half[i]);
   }
-  EXPECT_GT(halfSum, fullSum / 2);
-  EXPECT_LT(halfSum, fullSum);
+  EXPECT_GT(halfSum, fullSum / 2 + 40);
+  EXPECT_LT(halfSum, fullSum - 40);
+}
+
+TEST(MusicRender, AVolumeSetBeforeTheFirstFrameHoldsFromTheFirstSample) {
+  // The show starts its music and silences it at once: not one sample may sound loud.
+  const std::vector<int16_t> full = Render(2, -1, 0);
+  const std::vector<int16_t> quiet = Render(2, 0, 50);
+  const std::vector<int16_t> silent = Render(2, 0, 1);
+  for (size_t i = 0; i < full.size(); ++i) {
+    ASSERT_EQ(quiet[i], full[i] * 32 / 64) << "sample " << i;
+    ASSERT_EQ(silent[i], 0) << "sample " << i;
+  }
 }
 
 TEST_F(MusicTest, PlayingAgainStartsTheSongAfresh) {
