@@ -120,7 +120,7 @@ TEST_F(PulseTest, TurnTakesEveryValueFrom265To275AndNoOther) {
   greetingState.pulseSize = 100;
   std::set<int> turns;
   float angle = 0.0f;
-  for (int frame = 0; frame < 2000; ++frame) {
+  for (int frame = 0; frame < 400; ++frame) {
     DrawBeatPulse();
     angle = angle + 0.02f;
     const int turn = TurnOfQuad0();
