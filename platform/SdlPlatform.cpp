@@ -1,0 +1,147 @@
+// The SDL realisation's display, window events, clocks and message boxes.
+#include "platform/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Canvas.h"
+
+namespace {
+// Texts arrive in code page 1251 with CR LF breaks; SDL wants UTF-8 with LF.
+std::string ToUtf8(const char* text) {
+  std::string bytes;
+  for (const char* p = text ? text : ""; *p != 0; ++p) {
+    if (p[0] == '\r' && p[1] == '\n') continue;
+    bytes += *p;
+  }
+  char* converted = SDL_iconv_string("UTF-8", "CP1251", bytes.c_str(), bytes.size() + 1);
+  if (converted == nullptr) {
+    // Without a converter, the ASCII part still reads right.
+    for (char& c : bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return bytes;
+  }
+  std::string out = converted;
+  SDL_free(converted);
+  return out;
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+  ReleaseSound();
+  ReleaseMusic();
+  ReleaseGraphics();
+  SDL_Quit();
+}
+
+// ---- Graphics ----
+bool SdlPlatform::StartGraphics() {
+  if (!videoUp_) videoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videoUp_;
+}
+
+bool SdlPlatform::StartQuads() { return videoUp_; }  // quads are drawn in software
+
+bool SdlPlatform::OpenScreen(int width, int height, int, const char* title, int, int* reportedHz) {
+  if (!videoUp_) return false;
+  CloseScreen();
+  // The desktop keeps its own mode: the show's 640 x 480 is scaled up with its aspect kept.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr && SDL_RenderSetLogicalSize(renderer_, width, height) == 0)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture_ == nullptr) {
+    CloseScreen();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  // Both buffers of the flip start black.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (int i = 0; i < 2; ++i) {
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
+  if (reportedHz != nullptr) *reportedHz = known ? mode.refresh_rate : 0;
+  active_ = true;
+  return true;
+}
+
+void SdlPlatform::CloseScreen() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlPlatform::ReleaseGraphics() {
+  CloseScreen();
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoUp_ = false;
+}
+
+void SdlPlatform::PumpEvents() {
+  pairOpen_ = false;  // a new frame asks for a new position
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) quit_ = true;
+    if (event.type != SDL_WINDOWEVENT) continue;
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: active_ = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED: active_ = true; break;
+      default: break;
+    }
+  }
+}
+
+bool SdlPlatform::IsActive() { return active_ && window_ != nullptr; }
+bool SdlPlatform::QuitRequested() { return quit_; }
+
+void SdlPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
+  if (texture_ == nullptr) return;
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
+  // The gamma ramp is folded into the one copy the frame needs anyway.
+  for (int y = 0; y < kScreenHeight; ++y)
+    CopyThroughRamp(pixels + y * kScreenWidth,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch), kScreenWidth, ramp);
+  SDL_UnlockTexture(texture_);
+  SDL_RenderClear(renderer_);  // the bars beside the picture
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);  // waits for the retrace
+}
+
+// ---- Clocks ----
+uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
+uint64_t SdlPlatform::CounterFrequency() { return SDL_GetPerformanceFrequency(); }
+uint64_t SdlPlatform::Counter() { return SDL_GetPerformanceCounter(); }
+
+// ---- Messages ----
+void SdlPlatform::ShowMessage(const char* title, const char* text) {
+  const std::string t = ToUtf8(title);
+  const std::string x = ToUtf8(text);
+  if (SDL_ShowSimpleMessageBox(0, t.c_str(), x.c_str(), window_) == 0) return;
+  // No display can show a box: the viewer reads it on the terminal instead.
+  std::fprintf(stderr, "%s: %s\n", t.c_str(), x.c_str());
+}
