@@ -1,5 +1,5 @@
 // The quad rasterizer: integer edge functions on a 1/16-pixel grid, spans clipped to the target,
-// texture positions stepped exactly as quotient and remainder.
+// texture positions stepped in 32.32 fixed point.
 #include "platform/QuadRaster.h"
 
 #include <algorithm>
@@ -25,23 +25,35 @@ int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }  // d > 0
 
-// A texture position n / area stepped pixel by pixel without drift.
+// floor(n / d) for d > 0 without a division: a double estimate, then exact corrections (one at
+// most while |n| / d stays far below 2^50, as it does here).
+int64_t QuickFloorDiv(int64_t n, int64_t d, double inverse) {
+  int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse);  // corrected below
+  int64_t r = n - q * d;
+  while (r < 0) --q, r += d;
+  while (r >= d) ++q, r -= d;
+  return q;
+}
+
+// A texture position in texels, 32.32 fixed point. The exact position is the rational n / area;
+// every rounding goes up, by at most 2^-32 texel for the origin and each step, so over a screen a
+// position is never below the exact one and at most 2^-21 texel above it. A pixel centre lying
+// exactly on a texel border takes the texel after it, as exact arithmetic does; only a centre
+// within 2^-21 texel before a border takes the texel after it too.
 struct Stepper {
-  int64_t q, r;    // current quotient and remainder (0 <= r < area)
-  int64_t dq, dr;  // step per pixel, 0 <= dr < area
-  int64_t area;
-  void Start(int64_t n, int64_t step, int64_t a) {
-    area = a;
-    q = FloorDiv(n, a);
-    r = n - q * a;
-    dq = FloorDiv(step, a);
-    dr = step - dq * a;
+  int64_t position;  // texels * 2^32
+  int64_t step;      // per pixel to the right, texels * 2^32
+
+  static int64_t Fixed(int64_t n, int64_t area, double inverse, int64_t roundUp) {
+    const int64_t q = QuickFloorDiv(n, area, inverse);
+    const int64_t r = n - q * area;
+    if (r == 0) return q * (int64_t{1} << 32);
+    const double fraction = static_cast<double>(r) * inverse * 4294967296.0;
+    return q * (int64_t{1} << 32) + static_cast<int64_t>(fraction) + roundUp;
   }
-  void Advance() {
-    r += dr;
-    const int64_t carry = r >= area ? 1 : 0;
-    r -= carry * area;
-    q += dq + carry;
+  void Start(int64_t n, int64_t stepN, int64_t area, double inverse) {
+    position = Fixed(n, area, inverse, 2);
+    step = Fixed(stepN, area, inverse, 1);
   }
 };
 
@@ -54,6 +66,7 @@ struct Edge {
     return dx * (y * kSub + kHalf - py) - dy * (x * kSub + kHalf - px);
   }
   int64_t StepX() const { return -dy * kSub; }
+  int64_t StepY() const { return dx * kSub; }
 };
 
 Edge MakeEdge(const Vertex& from, const Vertex& to) {
@@ -65,18 +78,60 @@ Edge MakeEdge(const Vertex& from, const Vertex& to) {
   return e;
 }
 
-// Narrows [first, last] to the pixels of row y on the inner side of the edge.
-void ClipSpanToEdge(const Edge& e, int y, int& first, int& last) {
-  const int64_t c = e.At(0, y);
-  const int64_t s = e.StepX();
-  if (s > 0) {
-    first = static_cast<int>(std::max<int64_t>(first, CeilDiv(e.low - c, s)));
-  } else if (s < 0) {
-    last = static_cast<int>(std::min<int64_t>(last, FloorDiv(c - e.low, -s)));
-  } else if (c < e.low) {
-    last = first - 1;
+// The span bound one edge sets on each row, walked down the rows without a division: on row y
+// the accepted pixels are those x with c(y) + x * s >= low, c growing by a constant per row.
+// s > 0 bounds the first pixel (the smallest such x), s < 0 the last (the largest), s = 0 all
+// or none of the row.
+struct EdgeWalk {
+  int64_t q, r;      // the bound: floor(n / m) as quotient and remainder, 0 <= r < m
+  int64_t dq, dr;    // its change per row, 0 <= dr < m
+  int64_t m;         // |s|
+  int64_t c, dc;     // value at pixel 0 of the row and its change per row (s = 0 only)
+  int64_t low;
+  int kind;          // 1 first-pixel bound, -1 last-pixel bound, 0 whole row or nothing
+
+  void Start(const Edge& e, int y) {
+    const int64_t s = e.StepX();
+    const int64_t c0 = e.At(0, y);
+    const int64_t cy = e.StepY();
+    low = e.low;
+    kind = s > 0 ? 1 : (s < 0 ? -1 : 0);
+    if (kind == 0) {
+      c = c0;
+      dc = cy;
+      return;
+    }
+    // First: ceil((low - c) / s) = floor((low - c + s - 1) / s); last: floor((c - low) / -s).
+    m = s > 0 ? s : -s;
+    const int64_t n = s > 0 ? low - c0 + s - 1 : c0 - low;
+    const int64_t dn = s > 0 ? -cy : cy;
+    q = FloorDiv(n, m);
+    r = n - q * m;
+    dq = FloorDiv(dn, m);
+    dr = dn - dq * m;
   }
-}
+  void Clip(int& first, int& last) const {
+    if (kind > 0) {
+      if (q > first) first = q > last ? last + 1 : static_cast<int>(q);
+    } else if (kind < 0) {
+      if (q < last) last = q < first ? first - 1 : static_cast<int>(q);
+    } else if (c < low) {
+      last = first - 1;
+    }
+  }
+  void NextRow() {
+    if (kind == 0) {
+      c += dc;
+      return;
+    }
+    q += dq;
+    r += dr;
+    if (r >= m) {
+      r -= m;
+      ++q;
+    }
+  }
+};
 
 struct Sampler {
   const uint32_t* pixels;
@@ -119,29 +174,37 @@ bool SampleBilinear(const Sampler& s, int64_t u256, int64_t v256, uint32_t& colo
   return true;
 }
 
+// Pixels accepted by all three edges have non-negative weights, so texture positions are never
+// negative; only the far border (u = width or v = height) needs holding back by one texel.
+// Keyed texels are selected away rather than branched over: star edges would mispredict.
 template <bool kOpaque>
-void NearestSpan(const Sampler& s, Stepper& u, Stepper& v, uint32_t* __restrict dst, int count,
+void NearestSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* __restrict dst, int count,
                  uint32_t alpha) {
   const int64_t maxU = s.width - 1;
   const int64_t maxV = s.height - 1;
+  const uint32_t* __restrict pixels = s.pixels;
+  const int64_t width = s.width;
+  const uint32_t key = s.key;
+  int64_t pu = u.position, pv = v.position;
+  const int64_t du = u.step, dv = v.step;
   for (int i = 0; i < count; ++i) {
-    const int64_t tu = std::clamp<int64_t>(u.q, 0, maxU);
-    const int64_t tv = std::clamp<int64_t>(v.q, 0, maxV);
-    const uint32_t t = s.pixels[tv * s.width + tu];
-    if (t != s.key) dst[i] = kOpaque ? t : BlendPixel(t, dst[i], alpha);
-    u.Advance();
-    v.Advance();
+    const int64_t tu = std::min(pu >> 32, maxU);
+    const int64_t tv = std::min(pv >> 32, maxV);
+    const uint32_t t = pixels[tv * width + tu];
+    const uint32_t d = dst[i];
+    const uint32_t drawn = kOpaque ? t : BlendPixel(t, d, alpha);
+    const uint32_t keep = 0u - static_cast<uint32_t>(t == key);  // all ones on a keyed texel
+    dst[i] = (d & keep) | (drawn & ~keep);
+    pu += du;
+    pv += dv;
   }
 }
 
-void BilinearSpan(const Sampler& s, Stepper& u, Stepper& v, uint32_t* dst, int count,
+void BilinearSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int count,
                   uint32_t alpha) {
   for (int i = 0; i < count; ++i) {
-    // The fraction of a texel is taken from the exact remainder, to 1/256 texel.
-    const int64_t u256 = u.q * 256 + (u.r * 256) / u.area;
-    const int64_t v256 = v.q * 256 + (v.r * 256) / v.area;
     uint32_t colour = 0, coverage = 0;
-    if (SampleBilinear(s, u256, v256, colour, coverage)) {
+    if (SampleBilinear(s, u.position >> 24, v.position >> 24, colour, coverage)) {
       const uint32_t a = (alpha * coverage + 32768) >> 16;
       if (a == 255) {
         dst[i] = colour;
@@ -149,8 +212,19 @@ void BilinearSpan(const Sampler& s, Stepper& u, Stepper& v, uint32_t* dst, int c
         dst[i] = BlendPixel(colour, dst[i], a);
       }
     }
-    u.Advance();
-    v.Advance();
+    u.position += u.step;
+    v.position += v.step;
+  }
+}
+
+void DrawSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int count, uint32_t alpha,
+              bool bilinear) {
+  if (bilinear) {
+    BilinearSpan(s, u, v, dst, count, alpha);
+  } else if (alpha == 255) {
+    NearestSpan<true>(s, u, v, dst, count, alpha);
+  } else {
+    NearestSpan<false>(s, u, v, dst, count, alpha);
   }
 }
 
@@ -180,29 +254,52 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       static_cast<int>(std::min<int64_t>(kScreenWidth - 1, FloorDiv(maxX - kHalf, kSub)));
   if (firstCol > lastCol) return;
 
-  const int64_t stepU = bc.StepX() * a.u + ca.StepX() * b.u + ab.StepX() * c.u;
-  const int64_t stepV = bc.StepX() * a.v + ca.StepX() * b.v + ab.StepX() * c.v;
+  const double inverseArea = 1.0 / static_cast<double>(area);
+  // Texture numerators: position = N / area, N changing by a constant per pixel right and down.
+  const int64_t stepXU = bc.StepX() * a.u + ca.StepX() * b.u + ab.StepX() * c.u;
+  const int64_t stepXV = bc.StepX() * a.v + ca.StepX() * b.v + ab.StepX() * c.v;
+  const int64_t stepYU = bc.StepY() * a.u + ca.StepY() * b.u + ab.StepY() * c.u;
+  const int64_t stepYV = bc.StepY() * a.v + ca.StepY() * b.v + ab.StepY() * c.v;
+  auto numeratorU = [&](int x, int y) { return bc.At(x, y) * a.u + ca.At(x, y) * b.u + ab.At(x, y) * c.u; };
+  auto numeratorV = [&](int x, int y) { return bc.At(x, y) * a.v + ca.At(x, y) * b.v + ab.At(x, y) * c.v; };
+  // Up to 2^16 texels per pixel the positions are planes in fixed point from one origin; steeper
+  // slivers (next to no area) take each pixel's position exactly.
+  const int64_t steepest = area << 16;
+  const bool plane = std::max({std::abs(stepXU), std::abs(stepXV), std::abs(stepYU),
+                               std::abs(stepYV)}) < steepest;
+  Stepper originU{}, originV{}, downU{}, downV{};
+  if (plane) {
+    originU.Start(numeratorU(firstCol, firstRow), stepXU, area, inverseArea);
+    originV.Start(numeratorV(firstCol, firstRow), stepXV, area, inverseArea);
+    downU.Start(0, stepYU, area, inverseArea);
+    downV.Start(0, stepYV, area, inverseArea);
+  }
+  EdgeWalk walks[3];
+  walks[0].Start(ab, firstRow);
+  walks[1].Start(bc, firstRow);
+  walks[2].Start(ca, firstRow);
   for (int y = firstRow; y <= lastRow; ++y) {
     int first = firstCol;
     int last = lastCol;
-    ClipSpanToEdge(ab, y, first, last);
-    ClipSpanToEdge(bc, y, first, last);
-    ClipSpanToEdge(ca, y, first, last);
+    for (EdgeWalk& walk : walks) {
+      walk.Clip(first, last);
+      walk.NextRow();
+    }
     if (first > last) continue;
-    const int64_t ea = bc.At(first, y);
-    const int64_t eb = ca.At(first, y);
-    const int64_t ec = ab.At(first, y);
-    Stepper u, v;
-    u.Start(ea * a.u + eb * b.u + ec * c.u, stepU, area);
-    v.Start(ea * a.v + eb * b.v + ec * c.v, stepV, area);
     uint32_t* dst = target + y * kScreenWidth + first;
     const int count = last - first + 1;
-    if (bilinear) {
-      BilinearSpan(s, u, v, dst, count, alpha);
-    } else if (alpha == 255) {
-      NearestSpan<true>(s, u, v, dst, count, alpha);
+    if (plane) {
+      Stepper u = originU, v = originV;
+      u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
+      v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
+      DrawSpan(s, u, v, dst, count, alpha, bilinear);
     } else {
-      NearestSpan<false>(s, u, v, dst, count, alpha);
+      for (int x = first; x <= last; ++x) {
+        Stepper u, v;
+        u.Start(numeratorU(x, y), 0, area, inverseArea);
+        v.Start(numeratorV(x, y), 0, area, inverseArea);
+        DrawSpan(s, u, v, dst + (x - first), 1, alpha, bilinear);
+      }
     }
   }
 }

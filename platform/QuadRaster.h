@@ -19,11 +19,14 @@ struct RasterCorner {
 void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
                 uint32_t* target);
 
-// The blend of one channel or pixel: (src * a + dst * (255 - a) + 127) / 255, the nearest integer.
+// The blend of one pixel, each channel (src * a + dst * (255 - a) + 127) / 255, the nearest
+// integer. Red and blue travel together in two 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128
+// is that quotient for every x up to 255 * 255.
 inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t a) {
   const uint32_t na = 255 - a;
-  const uint32_t r = (((src >> 16) & 255) * a + ((dst >> 16) & 255) * na + 127) / 255;
-  const uint32_t g = (((src >> 8) & 255) * a + ((dst >> 8) & 255) * na + 127) / 255;
-  const uint32_t b = ((src & 255) * a + (dst & 255) * na + 127) / 255;
-  return r << 16 | g << 8 | b;
+  uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t g = (src & 0x00FF00u) * a + (dst & 0x00FF00u) * na + 0x00008000u;
+  g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+  return rb | g;
 }
