@@ -1,14 +1,17 @@
 // Music through the headless realisation: the volume scale, order and row in lockstep with the
-// frames, exact and repeatable sound, and loads that fail.
+// frames, exact and repeatable sound, loads that fail; the stamp ring of the audio callback.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/AudioRing.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ModulePlayer.h"
 #include "platform/Platform.h"
@@ -254,6 +257,55 @@ TEST_F(MusicTest, LoadingOverOrFreeingThePlayingModuleStopsIt) {
   EXPECT_EQ(GetMusicRow(), 1);
   FreeMusic(0);  // another slot: the music plays on
   EXPECT_EQ(GetMusicRow(), 1);
+}
+
+}  // namespace
+
+// ---- The stamp ring between the audio callback and the frame thread ----
+namespace {
+
+AudioStamp StampFor(int64_t n) {  // stamp n covers samples 256 n .. 256 n + 255
+  return AudioStamp{256 * (n + 1), static_cast<int32_t>(n / 64), static_cast<int32_t>(n % 64)};
+}
+
+TEST(AudioRingTest, FindsTheChunkHoldingASample) {
+  AudioRing ring;
+  AudioStamp s;
+  EXPECT_FALSE(ring.Find(0, &s));
+  for (int n = 0; n < 10; ++n) ring.Push(StampFor(n));
+  const struct {
+    int64_t sample, stampIndex;
+  } table[] = {{-5, 0}, {0, 0}, {255, 0}, {256, 1}, {1000, 3}, {2559, 9}, {99999, 9}};
+  for (const auto& c : table) {
+    ASSERT_TRUE(ring.Find(c.sample, &s));
+    EXPECT_EQ(s.sampleEnd, StampFor(c.stampIndex).sampleEnd) << "sample " << c.sample;
+  }
+  // Overwritten stamps are gone: the oldest held answers for samples before it.
+  for (int n = 10; n < 10 + AudioRing::kCapacity; ++n) ring.Push(StampFor(n));
+  ASSERT_TRUE(ring.Find(0, &s));
+  EXPECT_EQ(s.sampleEnd, StampFor(10).sampleEnd);
+  ring.Clear();
+  EXPECT_FALSE(ring.Find(0, &s));
+}
+
+TEST(AudioRingTest, AReaderNeverSeesAHalfWrittenStamp) {
+  AudioRing ring;
+  constexpr int64_t kStamps = 200000;
+  std::atomic<bool> done{false};
+  std::thread producer([&] {
+    for (int64_t n = 0; n < kStamps; ++n) ring.Push(StampFor(n));
+    done = true;
+  });
+  long checked = 0, torn = 0;
+  while (!done || checked == 0) {
+    AudioStamp s;
+    if (!ring.Find(256 * (checked % 1000), &s)) continue;
+    const int64_t n = s.sampleEnd / 256 - 1;
+    torn += s.order != StampFor(n).order || s.row != StampFor(n).row;
+    ++checked;
+  }
+  producer.join();
+  EXPECT_EQ(torn, 0) << "of " << checked;
 }
 
 }  // namespace
