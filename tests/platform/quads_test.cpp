@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "canvas_fixture.h"
+#include "platform/QuadRaster.h"
 
 using namespace canvas_fixture;
 
@@ -394,6 +395,26 @@ TEST_F(QuadsTest, BilinearFilteringBlendsNeighboursAndKeepsKeyedTexelsOut) {
   EXPECT_EQ(At(15, 20), 0x00FF00u);
   SetQuadFiltering(0);
   EXPECT_FALSE(QuadFiltering());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuadBlendTest, PackedBlendEqualsTheRoundedQuotientForEveryValue) {
+  int wrong = 0;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t s = 0; s < 256; ++s) {
+      for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t want = (s * a + d * (255 - a) + 127) / 255;
+        // Each channel in its own place, the others holding different values.
+        const uint32_t got = BlendPixel(s << 16 | d << 8 | s, d << 16 | s << 8 | d, a);
+        const uint32_t wantG = (d * a + s * (255 - a) + 127) / 255;
+        wrong += got != (want << 16 | wantG << 8 | want);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
