@@ -84,6 +84,7 @@ bool SdlPlatform::LoadMusic(int slot, const char* file) {
 void SdlPlatform::Detach() {
   if (device_ != 0) SDL_LockAudioDevice(device_);
   current_ = nullptr;
+  startPending_ = false;
   if (device_ != 0) {
     SDL_UnlockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 1);
@@ -107,14 +108,23 @@ void SdlPlatform::PlayMusic(int slot) {
   SDL_UnlockAudioDevice(device_);
   lastHeard_ = 0;
   pairOpen_ = false;
-  SDL_PauseAudioDevice(device_, 0);
+  // The device starts at the next volume change, music query or frame: a volume set right after
+  // PlayMusic, as the show does to start its music silent, then holds from the first sample.
+  startPending_ = true;
   if (window_ != nullptr) SDL_RaiseWindow(window_);
+}
+
+void SdlPlatform::StartIfPending() {
+  if (!startPending_ || device_ == 0) return;
+  startPending_ = false;
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlPlatform::SetMusicVolume(int slot, int playerVolume) {
   auto it = slots_.find(slot);
   if (it == slots_.end() || current_ == nullptr || it->second.get() != current_) return;
   volume_.store(std::clamp(playerVolume, 0, kFullMusicVolume), std::memory_order_relaxed);
+  StartIfPending();
 }
 
 AudioStamp SdlPlatform::HeardStamp() {
@@ -146,6 +156,7 @@ AudioStamp SdlPlatform::HeardStamp() {
 // change between the two questions cannot pair an old position with a new row.
 int SdlPlatform::GetMusicPosition() {
   if (current_ == nullptr) return 0;
+  StartIfPending();
   pairStamp_ = HeardStamp();
   pairOpen_ = true;
   return pairStamp_.order;
@@ -153,6 +164,7 @@ int SdlPlatform::GetMusicPosition() {
 
 int SdlPlatform::GetMusicRow() {
   if (current_ == nullptr) return 0;
+  StartIfPending();
   if (!pairOpen_) pairStamp_ = HeardStamp();
   pairOpen_ = false;
   return pairStamp_.row;

@@ -98,6 +98,7 @@ void SdlPlatform::ReleaseGraphics() {
 
 void SdlPlatform::PumpEvents() {
   pairOpen_ = false;  // a new frame asks for a new position
+  StartIfPending();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) quit_ = true;

@@ -57,6 +57,7 @@ class SdlPlatform : public Platform {
   static void AudioCallback(void* self, uint8_t* stream, int bytes);
   void FillAudio(int16_t* out, int frames);  // audio thread
   void Detach();                             // no module is heard any more
+  void StartIfPending();                     // lets the device run after PlayMusic
   AudioStamp HeardStamp();                   // the stamp of the sample at the output now
 
   // ---- Display (frame thread) ----
@@ -75,6 +76,7 @@ class SdlPlatform : public Platform {
   int deviceFrames_ = 0;  // sample frames per device buffer
   std::map<int, std::unique_ptr<ModulePlayer>> slots_;  // frame thread, device locked for current_
   ModulePlayer* current_ = nullptr;  // the module heard; changed only with the device locked
+  bool startPending_ = false;        // PlayMusic attached a module; the device still waits
   std::atomic<int> volume_{kFullMusicVolume};  // the current module's volume, 0..64
   int64_t rendered_ = 0;  // audio thread: sample frames rendered since PlayMusic
   AudioRing ring_;        // audio thread -> frame thread: order and row of each rendered chunk
