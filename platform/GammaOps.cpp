@@ -1,5 +1,6 @@
 // The software gamma ramp: recording the reference, capping the ramp, and the copy that applies it.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/CanvasState.h"
 #include "platform/Presentation.h"
@@ -59,19 +60,40 @@ void CopyThroughTables(const uint32_t* __restrict src, uint32_t* __restrict dst,
   }
 }
 
+// The tables of the last ramp seen: a caller may copy a frame row by row through one ramp, and
+// the tables need building once per ramp, not once per row. Used from the frame thread only.
+struct RampTables {
+  GammaRamp ramp;
+  bool valid = false;
+  bool capped = false;  // every channel is min(i, cap): a per-byte minimum does the copy
+  uint32_t caps = 0;    // the three caps, 0x00RRGGBB
+  uint8_t red[256], green[256], blue[256];
+};
+
+const RampTables& TablesFor(const GammaRamp& ramp) {
+  static RampTables tables;
+  if (tables.valid && std::memcmp(&tables.ramp, &ramp, sizeof ramp) == 0) return tables;
+  tables.ramp = ramp;
+  tables.valid = true;
+  ChannelTable(ramp.red, tables.red);
+  ChannelTable(ramp.green, tables.green);
+  ChannelTable(ramp.blue, tables.blue);
+  tables.capped = IsCappedIdentity(tables.red) && IsCappedIdentity(tables.green) &&
+                  IsCappedIdentity(tables.blue);
+  tables.caps = uint32_t{tables.red[255]} << 16 | uint32_t{tables.green[255]} << 8 |
+                tables.blue[255];
+  return tables;
+}
+
 }  // namespace
 
 void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
-  uint8_t red[256], green[256], blue[256];
-  ChannelTable(ramp.red, red);
-  ChannelTable(ramp.green, green);
-  ChannelTable(ramp.blue, blue);
-  if (IsCappedIdentity(red) && IsCappedIdentity(green) && IsCappedIdentity(blue)) {
+  const RampTables& tables = TablesFor(ramp);
+  if (tables.capped) {
     // The top byte of every pixel is 0 and stays 0 under the minimum with a zero cap.
-    const uint32_t caps = uint32_t{red[255]} << 16 | uint32_t{green[255]} << 8 | blue[255];
-    CopyCapped(src, dst, count, caps);
+    CopyCapped(src, dst, count, tables.caps);
   } else {
-    CopyThroughTables(src, dst, count, red, green, blue);
+    CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
   }
 }
 

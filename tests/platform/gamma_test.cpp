@@ -104,6 +104,22 @@ TEST_F(GammaTest, CopyThroughRampMapsEveryChannel) {
   }
 }
 
+TEST_F(GammaTest, CopyThroughRampFollowsARampChangedInPlace) {
+  // The shown frame goes through the ramp in force row by row while fades change it in place.
+  SetScreenGamma(0, 0, 0, 1);
+  const uint32_t src[2] = {0xFFFFFF, 0x102030};
+  uint32_t dst[2];
+  CopyThroughRamp(src, dst, 2, RampInForce());
+  EXPECT_EQ(dst[0], 0xFFFFFFu);
+  SetScreenGamma(16, 255, 255, 0);
+  CopyThroughRamp(src, dst, 2, RampInForce());
+  EXPECT_EQ(dst[0], 0x10FFFFu);
+  EXPECT_EQ(dst[1], 0x102030u);
+  SetScreenGamma(15, 255, 255, 0);
+  CopyThroughRamp(src, dst, 2, RampInForce());
+  EXPECT_EQ(dst[1], 0x0F2030u);
+}
+
 TEST_F(GammaTest, CopyThroughRampClearsTheUnusedTopByte) {
   const uint32_t src[5] = {0xFF123456, 0xAB000000, 0x01FFFFFF, 0, 0x80808080};
   uint32_t dst[5];
