@@ -1,0 +1,96 @@
+// Real frames of the default show, phase by phase: the scenes' own drawing plus the copy through the
+// gamma ramp that shows each frame, as multiples of M (one memcpy of a 640 x 480 x 4 frame).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "farewell/FarewellState.h"
+#include "greeting/GreetingState.h"
+#include "platform/Canvas.h"
+#include "platform/HeadlessPlatform.h"
+#include "show/ShowSequence.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MemcpyNanoseconds() {
+  std::vector<uint32_t> from(kScreenWidth * kScreenHeight, 0x123456), to(from.size());
+  double best = 1e30;
+  for (int round = 0; round < 200; ++round) {
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+// Which part of the show a frame belongs to, read from the scenes' records after the frame.
+std::string PhaseOf() {
+  if (CurrentShowScene() == ShowScene::farewell) return "farewell";
+  const GreetingState& g = greetingState;
+  if (g.swingOn) return "rose";
+  if (g.pulseOn) return "pulse";
+  if (g.swingAwayOn) return g.scrollerOn ? "swing+scroller" : "swing";
+  if (!g.wipeOn) return "other";
+  return g.wipeMode == 1 ? "slide-away" : g.wipeMode == 0 ? "drop-in" : "at-rest";
+}
+
+// Times each frame from the end of the previous one to the moment it is shown, then shows it through
+// the ramp the way the desktop realisation does; the lockstep music is left out, as on a desktop it
+// plays on its own thread.
+class TimedPlatform : public HeadlessPlatform {
+ public:
+  TimedPlatform() : shown_(kScreenWidth * kScreenHeight) {
+    OnFrame([this](long) {
+      samples_[PhaseOf()].push_back(lastFrame_);
+      frameEnd_ = Clock::now();
+    });
+  }
+  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override {
+    CopyThroughRamp(pixels, shown_.data(), shown_.size(), ramp);
+    lastFrame_ = std::chrono::duration<double, std::nano>(Clock::now() - frameEnd_).count();
+    HeadlessPlatform::ShowFrame(pixels, ramp);
+  }
+  void StartTiming() { frameEnd_ = Clock::now(); }
+  std::map<std::string, std::vector<double>> samples_;
+
+ private:
+  std::vector<uint32_t> shown_;
+  Clock::time_point frameEnd_;
+  double lastFrame_ = 0;
+};
+
+void BM_ShowPhases(benchmark::State& state) {
+  if (chdir(GIFT_SHOW_DIR) != 0) {
+    state.SkipWithError("the default show folder is missing; build the project first");
+    return;
+  }
+  const double m = MemcpyNanoseconds();
+  for (auto _ : state) {
+    TimedPlatform platform;
+    platform.SetTickCount(1);
+    UsePlatform(&platform);
+    platform.StartTiming();
+    RunShow();
+    UsePlatform(nullptr);
+    for (auto& [phase, times] : platform.samples_) {
+      std::sort(times.begin(), times.end());
+      state.counters[phase + " median"] = times[times.size() / 2] / m;
+      state.counters[phase + " p99"] = times[times.size() * 99 / 100] / m;
+    }
+  }
+  state.counters["M ns"] = m;
+}
+BENCHMARK(BM_ShowPhases)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
