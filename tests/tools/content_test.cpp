@@ -229,6 +229,9 @@ TEST_F(DefaultShow, CreditsAreCentredTextOnBlack) {
     }
     ASSERT_GE(last, first);
     EXPECT_LE(std::abs(first - (p.width - 1 - last)), 2);
+    // A line cut off by the picture's edges would be centred too: the ink must stay inside.
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, p.width - 1);
   }
 }
 

@@ -69,9 +69,13 @@ StyleLook LookOf(CreditStyle style) {
 Artwork MakeCreditPicture(int k) {
   if (k < 0 || k >= kCreditCount) return {};
   const StyleLook look = LookOf(kCredits[k].style);
-  TextCoverage t;
-  if (!RenderTextLine(look.face, look.size, 1.0f, kCredits[k].text, t) || t.width == 0) return {};
   constexpr int kPad = 6;  // pixels of black on each side
+  // A line too wide for the screen is set smaller rather than cut off at the picture's edges.
+  TextCoverage t;
+  for (int size = look.size;; size -= 2) {
+    if (!RenderTextLine(look.face, size, 1.0f, kCredits[k].text, t) || t.width == 0) return {};
+    if (t.width + 2 * kPad <= kCreditMaxWidth || size <= 12) break;
+  }
   const int width = std::min(kCreditMaxWidth, t.width + 2 * kPad);
   const int height = std::min(kCreditMaxHeight, t.height);
   Artwork art = MakeArtwork(width, height, {});
