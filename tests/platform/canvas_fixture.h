@@ -2,10 +2,8 @@
 // that puts the drawing state back to program start before every test.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/CanvasInspect.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 
 namespace canvas_fixture {
 
@@ -29,50 +28,15 @@ inline void Put32(Bytes& b, size_t at, uint32_t v) {
 
 // An uncompressed 24-bit bottom-up BMP of w x h pixels given as 0x00RRGGBB, top row first.
 inline Bytes MakeBmp(int w, int h, const std::vector<uint32_t>& pixels) {
-  const int stride = (w * 3 + 3) & ~3;
-  Bytes b(54 + size_t(stride) * h, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(b.size()));
-  Put32(b, 10, 54);
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<uint32_t>(w));
-  Put32(b, 22, static_cast<uint32_t>(h));
-  Put16(b, 26, 1);
-  Put16(b, 28, 24);
-  Put32(b, 34, static_cast<uint32_t>(stride * h));
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = b.data() + 54 + size_t(h - 1 - y) * stride;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = pixels[size_t(y) * w + x];
-      row[x * 3] = p & 0xFF;
-      row[x * 3 + 1] = (p >> 8) & 0xFF;
-      row[x * 3 + 2] = (p >> 16) & 0xFF;
-    }
-  }
-  return b;
+  return testsupport::MakeBmp24(w, h, [&](int x, int y) { return pixels[size_t(y) * w + x]; });
 }
 
-// A scratch folder of this test program, emptied at start.
-inline std::filesystem::path Scratch() {
-  static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() /
-             ("canvas_test_" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return dir;
-}
+// The scratch folder of this test program, removed when it ends.
+inline std::filesystem::path Scratch() { return testsupport::ProgramFolder().path(); }
 
+// Writes the bytes as a file of the scratch folder and answers its path.
 inline std::string WriteFile(const std::string& name, const Bytes& bytes) {
-  const std::string path = (Scratch() / name).string();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f != nullptr) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return path;
+  return testsupport::ProgramFolder().Write(name, bytes);
 }
 
 // Writes the pixels as a BMP and loads them as the picture; the test fails if that does not work.

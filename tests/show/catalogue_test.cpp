@@ -75,7 +75,7 @@ class CatalogueTest : public ::testing::Test {
   static std::string StarName(int n) { return "star" + std::to_string(n) + ".scr"; }
   static uint32_t StarColour(int n) { return 0x110000u * static_cast<uint32_t>(n + 1) + 0x77; }
 
-  TempFolder folder;
+  TempFolder folder{TempFolder::kMakeCurrent};
   HeadlessPlatform platform;
 };
 
@@ -137,8 +137,8 @@ TEST_F(CatalogueTest, MissingTextIsCreatedEmptyAndGivesAnEmptyText) {
   greetingState.scrollText = "left over";
   LoadGreetingResources();
   EXPECT_EQ(greetingState.scrollText, "");
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "text"));
-  EXPECT_EQ(std::filesystem::file_size(folder.Path() / "text"), 0u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "text"));
+  EXPECT_EQ(std::filesystem::file_size(folder.path() / "text"), 0u);
 }
 
 TEST_F(CatalogueTest, FarewellNumbersAndQuads) {

@@ -39,7 +39,7 @@ class HeadlessRunTest : public ::testing::Test {
     // Start of the module: 9 one-row patterns, then order position 9 of 64 rows, then 10 and on.
     std::vector<int> orders(9, 0);
     orders.insert(orders.end(), {1, 2, 2, 2});
-    folder.Write("soundtrack.xm", showtest::TimingModule(orders, {1, 64, 64}, 2, 250));
+    folder.Write("soundtrack.xm", WriteXm(showtest::TimingModule(orders, {1, 64, 64}, 2, 250)));
     folder.Write("cace.scr", Bmp(200, 150, 0xC0A080, 0xC0A080));
     folder.Write("rose.scr", Bmp(64, 64, 0xE02040, 0));
     folder.Write("happy0.scr", Bmp(32, 32, 0x40E040, 0x40E040));
@@ -89,7 +89,7 @@ class HeadlessRunTest : public ::testing::Test {
     return record;
   }
 
-  TempFolder folder;
+  TempFolder folder{TempFolder::kMakeCurrent};
 };
 
 TEST_F(HeadlessRunTest, GreetingFollowsMusicAndTextAndRepeatsExactly) {

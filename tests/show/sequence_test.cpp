@@ -122,12 +122,12 @@ class SequenceTest : public ::testing::Test {
     std::vector<int> orders(9, 0);
     orders.push_back(1);
     orders.push_back(2);
-    folder.Write("soundtrack.xm", showtest::TimingModule(orders, {1, 64, 64}, 2, 250));
-    folder.Write("final.xm", showtest::TimingModule({0}, {64}, 6, 125));
+    folder.Write("soundtrack.xm", WriteXm(showtest::TimingModule(orders, {1, 64, 64}, 2, 250)));
+    folder.Write("final.xm", WriteXm(showtest::TimingModule({0}, {64}, 6, 125)));
     folder.WriteText("text", "&abc\r\nnever read\r\n");
   }
 
-  TempFolder folder;
+  TempFolder folder{TempFolder::kMakeCurrent};
   RecordingPlatform platform;
 };
 
