@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,44 +12,9 @@
 #include "greeting/GreetingState.h"
 #include "platform/Canvas.h"
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-// Writes an uncompressed 24-bit BMP of w x h pixels, colour(x, y) giving 0x00RRGGBB.
-template <typename Colour>
-std::string WriteBmp(const std::string& name, int w, int h, Colour colour) {
-  const int rowBytes = (w * 3 + 3) / 4 * 4;
-  const uint32_t size = 54 + static_cast<uint32_t>(rowBytes * h);
-  std::vector<uint8_t> file(size, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = &file[54 + static_cast<size_t>((h - 1 - y) * rowBytes)];
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, y);
-      row[x * 3] = static_cast<uint8_t>(c);
-      row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
-    }
-  }
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  EXPECT_NE(f, nullptr);
-  if (f) {
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-  }
-  return name;
-}
 
 uint32_t Pixel(int x, int y) { return BackBuffer()[y * kScreenWidth + x]; }
 
@@ -65,29 +30,21 @@ class RoseSpiral : public ::testing::Test {
     ResetGreetingState();
     ResetCanvas();
     greetingState.swingOn = 1;
-    prefix_ = std::string("rose_") +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
-  void TearDown() override {
-    for (const std::string& f : files_) std::remove(f.c_str());
   }
   // Loads a one-colour picture (mode 1, as the rose is loaded) under the given number.
   void LoadPlain(int picture, int w, int h, uint32_t colour) {
-    const std::string name = prefix_ + std::to_string(files_.size()) + ".scr";
-    files_.push_back(WriteBmp(name, w, h, [&](int, int) { return colour; }));
-    ASSERT_TRUE(LoadPicture(picture, name.c_str(), 1));
+    LoadPattern(picture, w, h, [colour](int, int) { return colour; });
   }
-  template <typename Colour>
-  void LoadPattern(int picture, int w, int h, Colour colour) {
-    const std::string name = prefix_ + std::to_string(files_.size()) + ".scr";
-    files_.push_back(WriteBmp(name, w, h, colour));
-    ASSERT_TRUE(LoadPicture(picture, name.c_str(), 1));
+  void LoadPattern(int picture, int w, int h, const std::function<uint32_t(int x, int y)>& colour) {
+    const std::string path = folder_.Write("picture" + std::to_string(filesWritten_++) + ".scr",
+                                           testsupport::MakeBmp24(w, h, colour));
+    ASSERT_TRUE(LoadPicture(picture, path.c_str(), 1));
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) StepRoseSpiral();
   }
-  std::string prefix_;
-  std::vector<std::string> files_;
+  testsupport::TempFolder folder_;
+  int filesWritten_ = 0;
 };
 
 TEST_F(RoseSpiral, StepsAreTheExactFloats) {

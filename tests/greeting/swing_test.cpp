@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,42 +9,12 @@
 #include "greeting/GreetingState.h"
 #include "platform/Canvas.h"
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 constexpr uint32_t kCorner = 0xFF0000;  // top-left pixel of the swinging picture
 constexpr uint32_t kBody = 0x0000FF;
-
-// An uncompressed 24-bit 8 x 8 BMP: red top-left pixel, blue elsewhere.
-void WriteMarkedPicture(const std::string& name) {
-  constexpr int kSide = 8, kRow = 24;  // 8 pixels * 3 bytes, already a multiple of 4
-  std::vector<uint8_t> file(54 + kRow * kSide, 0);
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, static_cast<uint32_t>(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kSide);
-  put32(22, kSide);
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const uint32_t c = (x == 0 && y == 0) ? kCorner : kBody;
-      uint8_t* p = &file[54 + (kSide - 1 - y) * kRow + x * 3];  // rows stored bottom-up
-      p[0] = static_cast<uint8_t>(c);
-      p[1] = static_cast<uint8_t>(c >> 8);
-      p[2] = static_cast<uint8_t>(c >> 16);
-    }
-  }
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(file.data(), 1, file.size(), f);
-  std::fclose(f);
-}
 
 // Where the marked corner landed in the back buffer; (-1000, -1000) when it is not there.
 std::pair<int, int> CornerFound() {
@@ -68,13 +37,14 @@ class SwingAway : public ::testing::Test {
     ResetCanvas();
     greetingState.swingAwayStepA = 0.02f;
     greetingState.swingAwayStepB = 0.049999997f;
-    file_ = std::string("swing_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scr";
-    WriteMarkedPicture(file_);
+    // An 8 x 8 picture: red top-left pixel, blue elsewhere.
+    file_ = folder_.Write("swing.scr", testsupport::MakeBmp24(8, 8, [](int x, int y) {
+      return x == 0 && y == 0 ? kCorner : kBody;
+    }));
     ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
     SetPictureKey(0, 0, 0, 0);
   }
-  void TearDown() override { std::remove(file_.c_str()); }
+  testsupport::TempFolder folder_;
   std::string file_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ModulePlayer.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 #include "tools/content/XmWriter.h"
 
 namespace {
@@ -57,7 +58,7 @@ XmModule LockstepModule() {
 
 const char* ModuleFile() {
   static const std::string path = [] {
-    const std::string p = "music_test_lockstep.xm";
+    const std::string p = testsupport::ProgramFolder().PathOf("music_test_lockstep.xm");
     EXPECT_TRUE(SaveXm(LockstepModule(), p));
     return p;
   }();

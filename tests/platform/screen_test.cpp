@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -28,18 +28,11 @@ class ScreenPlatform : public HeadlessPlatform {
   void CloseScreen() override { ++closes; }
 };
 
-// A 2 x 1 uncompressed 24-bit BMP: a red pixel, then a green one.
+// A 2 x 1 picture: a red pixel, then a green one.
 const char* TinyPicture() {
-  static const std::string path = [] {
-    const std::string p = "screen_test_tiny.scr";
-    const unsigned char bytes[62] = {
-        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,           // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,  // info header
-        8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 255, 0, 255, 0, 0, 0};  // blue, green, red per pixel; the row padded to 8 bytes
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    return p;
-  }();
+  static const std::string path = testsupport::ProgramFolder().Write(
+      "screen_test_tiny.scr",
+      testsupport::MakeBmp24(2, 1, [](int x, int) { return x == 0 ? 0xFF0000u : 0x00FF00u; }));
   return path.c_str();
 }
 

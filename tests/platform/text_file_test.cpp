@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Presentation.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -15,28 +16,15 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CloseAllFiles();
-    folder = fs::temp_directory_path() /
-             ("gift_text_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    CloseAllFiles();
-    fs::remove_all(folder);
-  }
-  std::string Write(const std::string& bytes) {
-    const std::string path = (folder / "text").string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  void SetUp() override { CloseAllFiles(); }
+  void TearDown() override { CloseAllFiles(); }
+  std::string Write(const std::string& bytes) { return temp.WriteText("text", bytes); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path folder;
+  testsupport::TempFolder temp;
+  const fs::path folder = temp.path();
 };
 
 struct LineCase {
