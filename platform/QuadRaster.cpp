@@ -2,6 +2,8 @@
 // texture positions stepped in 32.32 fixed point.
 #include "platform/QuadRaster.h"
 
+#include "platform/QuadSpans.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -133,11 +135,13 @@ struct EdgeWalk {
   }
 };
 
-struct Sampler {
-  const uint32_t* pixels;
-  int width, height;
-  uint32_t key;
-};
+using Sampler = TexelSource;
+
+// Wide spans when the processor has them; tests may switch them off to compare.
+bool& WideSpansWanted() {
+  static bool wanted = true;
+  return wanted;
+}
 
 // Bilinear sample at texel position (u, v) in 1/256 texel; false when every texel is keyed.
 // Keyed texels weigh nothing, so a keyed border neither darkens nor shows; coverage scales alpha.
@@ -174,32 +178,6 @@ bool SampleBilinear(const Sampler& s, int64_t u256, int64_t v256, uint32_t& colo
   return true;
 }
 
-// Pixels accepted by all three edges have non-negative weights, so texture positions are never
-// negative; only the far border (u = width or v = height) needs holding back by one texel.
-// Keyed texels are selected away rather than branched over: star edges would mispredict.
-template <bool kOpaque>
-void NearestSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* __restrict dst, int count,
-                 uint32_t alpha) {
-  const int64_t maxU = s.width - 1;
-  const int64_t maxV = s.height - 1;
-  const uint32_t* __restrict pixels = s.pixels;
-  const int64_t width = s.width;
-  const uint32_t key = s.key;
-  int64_t pu = u.position, pv = v.position;
-  const int64_t du = u.step, dv = v.step;
-  for (int i = 0; i < count; ++i) {
-    const int64_t tu = std::min(pu >> 32, maxU);
-    const int64_t tv = std::min(pv >> 32, maxV);
-    const uint32_t t = pixels[tv * width + tu];
-    const uint32_t d = dst[i];
-    const uint32_t drawn = kOpaque ? t : BlendPixel(t, d, alpha);
-    const uint32_t keep = 0u - static_cast<uint32_t>(t == key);  // all ones on a keyed texel
-    dst[i] = (d & keep) | (drawn & ~keep);
-    pu += du;
-    pv += dv;
-  }
-}
-
 void BilinearSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int count,
                   uint32_t alpha) {
   for (int i = 0; i < count; ++i) {
@@ -217,14 +195,15 @@ void BilinearSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int cou
   }
 }
 
-void DrawSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int count, uint32_t alpha,
-              bool bilinear) {
+// One row of a triangle; steps holds u.step and v.step in the form the spans take.
+void DrawSpan(const Sampler& s, const SpanSteps& steps, Stepper u, Stepper v, uint32_t* dst,
+              int count, uint32_t alpha, bool bilinear) {
   if (bilinear) {
     BilinearSpan(s, u, v, dst, count, alpha);
-  } else if (alpha == 255) {
-    NearestSpan<true>(s, u, v, dst, count, alpha);
+  } else if (count >= 4 && WideSpansWanted() && WideSpansSupported()) {
+    NearestSpanWide(s, steps, u.position, v.position, dst, count, alpha);
   } else {
-    NearestSpan<false>(s, u, v, dst, count, alpha);
+    NearestSpanPlain(s, steps, u.position, v.position, dst, count, alpha);
   }
 }
 
@@ -274,6 +253,8 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
     downU.Start(0, stepYU, area, inverseArea);
     downV.Start(0, stepYV, area, inverseArea);
   }
+  SpanSteps steps;
+  MakeSpanSteps(originU.step, originV.step, steps);
   EdgeWalk walks[3];
   walks[0].Start(ab, firstRow);
   walks[1].Start(bc, firstRow);
@@ -292,13 +273,13 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       Stepper u = originU, v = originV;
       u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
       v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
-      DrawSpan(s, u, v, dst, count, alpha, bilinear);
+      DrawSpan(s, steps, u, v, dst, count, alpha, bilinear);
     } else {
       for (int x = first; x <= last; ++x) {
         Stepper u, v;
         u.Start(numeratorU(x, y), 0, area, inverseArea);
         v.Start(numeratorV(x, y), 0, area, inverseArea);
-        DrawSpan(s, u, v, dst + (x - first), 1, alpha, bilinear);
+        DrawSpan(s, steps, u, v, dst + (x - first), 1, alpha, bilinear);
       }
     }
   }
@@ -331,3 +312,50 @@ void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int a
   RasterTriangle(v[0], v[1], v[2], sampler, a, bilinear, target);  // TL, TR, BL
   RasterTriangle(v[1], v[3], v[2], sampler, a, bilinear, target);  // TR, BR, BL
 }
+
+// Pixels accepted by all three edges have non-negative weights, so texture positions are never
+// negative; only the far border (u = width or v = height) needs holding back by one texel. The
+// hold at 0 costs nothing and keeps every load inside the picture whatever the corners.
+// Keyed texels are selected away rather than branched over: star edges would mispredict.
+template <bool kOpaque>
+static void PlainSpan(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv,
+                      uint32_t* __restrict dst, int count, uint32_t alpha) {
+  const int64_t maxU = s.width - 1;
+  const int64_t maxV = s.height - 1;
+  const uint32_t* __restrict pixels = s.pixels;
+  const int64_t width = s.width;
+  const uint32_t key = s.key;
+  const int64_t du = steps.du, dv = steps.dv;
+  for (int i = 0; i < count; ++i) {
+    const int64_t tu = std::clamp<int64_t>(pu >> 32, 0, maxU);
+    const int64_t tv = std::clamp<int64_t>(pv >> 32, 0, maxV);
+    const uint32_t t = pixels[tv * width + tu];
+    const uint32_t d = dst[i];
+    const uint32_t drawn = kOpaque ? t : BlendPixel(t, d, alpha);
+    const uint32_t keep = 0u - static_cast<uint32_t>(t == key);  // all ones on a keyed texel
+    dst[i] = (d & keep) | (drawn & ~keep);
+    pu += du;
+    pv += dv;
+  }
+}
+
+void NearestSpanPlain(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
+                      uint32_t* dst, int count, uint32_t alpha) {
+  if (alpha >= 255) {
+    PlainSpan<true>(s, steps, u, v, dst, count, 255);
+  } else {
+    PlainSpan<false>(s, steps, u, v, dst, count, alpha);
+  }
+}
+
+void MakeSpanSteps(int64_t du, int64_t dv, SpanSteps& steps) {
+  static constexpr int kLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+  steps.du = du;
+  steps.dv = dv;
+  for (int k = 0; k < 8; ++k) {
+    steps.uLanes[k] = kLane[k] * du;
+    steps.vLanes[k] = kLane[k] * dv;
+  }
+}
+
+void UseWideQuadSpans(bool on) { WideSpansWanted() = on; }

@@ -1,0 +1,28 @@
+// One row of a quad in nearest-texel mode: the texel source, the texture steps, the spans.
+#pragma once
+#include <cstdint>
+
+// The picture a quad samples.
+struct TexelSource {
+  const uint32_t* pixels;  // 0x00RRGGBB, row after row
+  int width, height;       // texels
+  uint32_t key;            // transparent colour; 0xFF000000 matches no texel
+};
+
+// How texture positions (texels * 2^32) change along the rows of one triangle.
+struct SpanSteps {
+  int64_t du, dv;          // per pixel to the right
+  int64_t uLanes[8];       // du times 0, 1, 4, 5, 2, 3, 6, 7: the lane order of the wide spans
+  int64_t vLanes[8];       // the same for dv
+};
+void MakeSpanSteps(int64_t du, int64_t dv, SpanSteps& steps);
+
+// Draws count pixels from dst on, the first at texture position (u, v): the texel at each
+// position (held inside the picture), left out where it is the key, else blended with opacity
+// alpha / 255 (255 copies it).
+void NearestSpanPlain(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
+                      uint32_t* dst, int count, uint32_t alpha);
+// The same, pixel for pixel, eight at a time; only on processors with AVX2 and for count >= 4.
+void NearestSpanWide(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
+                     uint32_t* dst, int count, uint32_t alpha);
+bool WideSpansSupported();  // true when this processor runs NearestSpanWide

@@ -1,0 +1,97 @@
+// Wide quad spans against the plain loop: single spans of every length and whole random quads.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "canvas_fixture.h"
+#include "platform/QuadRaster.h"
+#include "platform/QuadSpans.h"
+
+using namespace canvas_fixture;
+
+namespace {
+
+// Random texels with about a third of them the key.
+std::vector<uint32_t> RandomTexels(std::mt19937& random, int w, int h, uint32_t key) {
+  std::vector<uint32_t> texels(size_t(w) * h);
+  for (uint32_t& t : texels) t = random() % 3 == 0 ? key : random() & 0xFFFFFFu;
+  return texels;
+}
+
+class QuadSpansTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    UseWideQuadSpans(true);
+    if (!WideSpansSupported()) GTEST_SKIP() << "no AVX2 on this processor";
+  }
+  void TearDown() override { UseWideQuadSpans(true); }
+};
+
+// Every length up to four eights, steps forward and back, small and steep, positions running off
+// both sides of the picture, opaque and translucent, over a frame with a set top byte.
+TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
+  std::mt19937 random(11);
+  const std::vector<uint32_t> texels = RandomTexels(random, 13, 9, 0x00123456u);
+  const TexelSource source{texels.data(), 13, 9, 0x00123456u};
+  const int64_t one = int64_t{1} << 32;
+  const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1};
+  int compared = 0;
+  for (int count = 4; count <= 32; ++count) {
+    for (int64_t du : stepsU) {
+      for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
+        SpanSteps steps;
+        MakeSpanSteps(du, -du / 2 + one / 5, steps);
+        const int64_t u = int64_t(random() % 20) * one - 3 * one + (random() & 0xFFFFFFFFu);
+        const int64_t v = int64_t(random() % 12) * one - 2 * one + (random() & 0xFFFFFFFFu);
+        std::vector<uint32_t> plain(48), wide(48);
+        for (uint32_t& p : plain) p = random();
+        wide = plain;
+        NearestSpanPlain(source, steps, u, v, plain.data() + 5, count, alpha);
+        NearestSpanWide(source, steps, u, v, wide.data() + 5, count, alpha);
+        ASSERT_EQ(plain, wide) << "count " << count << " du " << du << " alpha " << alpha;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 29 * 7 * 4);
+}
+
+// Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
+// partly off screen, drawn both ways over the same busy frame.
+TEST_F(QuadSpansTest, RandomQuadsDrawTheSameFramesBothWays) {
+  std::mt19937 random(5);
+  const int sizes[][2] = {{64, 64}, {7, 5}, {1, 1}, {256, 3}};
+  for (int n = 0; n < 4; ++n) {
+    const int w = sizes[n][0], h = sizes[n][1];
+    Load(10 + n, w, h, RandomTexels(random, w, h, 0), 4);
+    BindQuad(n, 10 + n);
+  }
+  std::vector<uint32_t> frame(size_t(kScreenWidth) * kScreenHeight);
+  for (uint32_t& p : frame) p = random() & 0xFFFFFFu;
+  std::vector<uint32_t> plain;
+  int differing = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int quad = round % 4;
+    const int w = 1 + int(random() % (round % 10 == 0 ? 700 : 90));
+    const int h = round % 3 == 0 ? w : 1 + int(random() % 90);
+    const int angle = int(random() % 400) - 20;
+    const int x = int(random() % 760) - 60 - w / 2, y = int(random() % 600) - 60 - h / 2;
+    const int alpha = round % 5 == 0 ? 255 : int(random() % 256);
+    SizeQuad(quad, w, h);
+    if (round % 4 != 1) TurnQuad(quad, angle, 0);
+    for (const bool wide : {false, true}) {
+      std::memcpy(BackBuffer(), frame.data(), frame.size() * 4);
+      UseWideQuadSpans(wide);
+      DrawQuad(quad, x, y, alpha);
+      if (!wide) plain.assign(BackBuffer(), BackBuffer() + frame.size());
+    }
+    for (size_t i = 0; i < frame.size(); ++i) differing += BackBuffer()[i] != plain[i];
+    ASSERT_EQ(differing, 0) << "quad " << quad << " " << w << " x " << h << " turned " << angle
+                            << " at " << x << ", " << y << " alpha " << alpha;
+    // Keep some of what was drawn, so later quads land on blended pixels too.
+    if (round % 7 == 0) frame = plain;
+  }
+}
+
+}  // namespace
