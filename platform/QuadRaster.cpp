@@ -112,11 +112,13 @@ struct EdgeWalk {
     dq = FloorDiv(dn, m);
     dr = dn - dq * m;
   }
+  // Branch-free on the sloped edges: their carries and crossings follow no pattern a predictor
+  // could learn, and a star's rows are short.
   void Clip(int& first, int& last) const {
     if (kind > 0) {
-      if (q > first) first = q > last ? last + 1 : static_cast<int>(q);
+      first = static_cast<int>(std::max<int64_t>(first, std::min<int64_t>(q, last + 1)));
     } else if (kind < 0) {
-      if (q < last) last = q < first ? first - 1 : static_cast<int>(q);
+      last = static_cast<int>(std::min<int64_t>(last, std::max<int64_t>(q, first - 1)));
     } else if (c < low) {
       last = first - 1;
     }
@@ -128,10 +130,9 @@ struct EdgeWalk {
     }
     q += dq;
     r += dr;
-    if (r >= m) {
-      r -= m;
-      ++q;
-    }
+    const int64_t wrap = -static_cast<int64_t>(r >= m);  // all ones when the remainder wraps
+    q -= wrap;
+    r -= m & wrap;
   }
 };
 
@@ -197,10 +198,10 @@ void BilinearSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int cou
 
 // One row of a triangle; steps holds u.step and v.step in the form the spans take.
 void DrawSpan(const Sampler& s, const SpanSteps& steps, Stepper u, Stepper v, uint32_t* dst,
-              int count, uint32_t alpha, bool bilinear) {
+              int count, uint32_t alpha, bool bilinear, bool wide) {
   if (bilinear) {
     BilinearSpan(s, u, v, dst, count, alpha);
-  } else if (count >= 4 && WideSpansWanted() && WideSpansSupported()) {
+  } else if (wide && count >= 4) {
     NearestSpanWide(s, steps, u.position, v.position, dst, count, alpha);
   } else {
     NearestSpanPlain(s, steps, u.position, v.position, dst, count, alpha);
@@ -255,6 +256,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   }
   SpanSteps steps;
   MakeSpanSteps(originU.step, originV.step, steps);
+  const bool wide = WideSpansWanted() && WideSpansSupported();
   EdgeWalk walks[3];
   walks[0].Start(ab, firstRow);
   walks[1].Start(bc, firstRow);
@@ -273,13 +275,13 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       Stepper u = originU, v = originV;
       u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
       v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
-      DrawSpan(s, steps, u, v, dst, count, alpha, bilinear);
+      DrawSpan(s, steps, u, v, dst, count, alpha, bilinear, wide);
     } else {
       for (int x = first; x <= last; ++x) {
         Stepper u, v;
         u.Start(numeratorU(x, y), 0, area, inverseArea);
         v.Start(numeratorV(x, y), 0, area, inverseArea);
-        DrawSpan(s, steps, u, v, dst + (x - first), 1, alpha, bilinear);
+        DrawSpan(s, steps, u, v, dst + (x - first), 1, alpha, bilinear, wide);
       }
     }
   }
