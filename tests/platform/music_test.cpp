@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,23 +217,20 @@ TEST_F(MusicTest, PlayingAgainStartsTheSongAfresh) {
 }
 
 TEST_F(MusicTest, AFailedLoadLeavesTheSlotAsItWas) {
-  const char* garbage = "music_test_garbage.xm";
-  {
-    std::ofstream out(garbage, std::ios::binary);
-    out << "This is a text file, not a module at all.\n";
-  }
+  const std::string garbage = testsupport::ProgramFolder().WriteText(
+      "music_test_garbage.xm", "This is a text file, not a module at all.\n");
+  const std::string missing = testsupport::ProgramFolder().PathOf("music_test_missing.xm");
   PlayMusic(0);
   Frames(5);
   EXPECT_EQ(GetMusicPosition(), 1);
-  EXPECT_FALSE(LoadMusic(0, "music_test_missing.xm"));
-  EXPECT_FALSE(LoadMusic(0, garbage));
+  EXPECT_FALSE(LoadMusic(0, missing.c_str()));
+  EXPECT_FALSE(LoadMusic(0, garbage.c_str()));
   EXPECT_FALSE(LoadMusic(0, nullptr));
   EXPECT_FALSE(LoadMusic(-1, ModuleFile()));
   Frames(1);
   EXPECT_EQ(GetMusicPosition(), 1) << "the module plays on";
   EXPECT_EQ(GetMusicRow(), 1);
   EXPECT_EQ(platform.LastTracker(), "FastTracker v2.00") << "taken from the module that loaded";
-  std::remove(garbage);
 }
 
 TEST_F(MusicTest, LoadingOverOrFreeingThePlayingModuleStopsIt) {

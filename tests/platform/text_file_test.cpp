@@ -1,7 +1,6 @@
 // The text file: line ends, zero bytes, long lines, a missing file created empty, never written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
