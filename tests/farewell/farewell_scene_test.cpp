@@ -97,7 +97,9 @@ TEST_F(FarewellSceneTest, CreditsAreCentredByHalfTheirWidth) {
     ClearFrame(0, 0, 0);
     DrawCredits();
     EXPECT_EQ(PixelAt(c.x, 100), 0xFF8000u) << c.width;
-    if (c.x > 0) EXPECT_EQ(PixelAt(c.x - 1, 100), 0u) << c.width;
+    if (c.x > 0) {
+      EXPECT_EQ(PixelAt(c.x - 1, 100), 0u) << c.width;
+    }
     EXPECT_EQ(PixelAt(c.x + c.width - 1, 119), 0xFF8000u) << c.width;
   }
 }
