@@ -80,59 +80,91 @@ Edge MakeEdge(const Vertex& from, const Vertex& to) {
   return e;
 }
 
-// The span bound one edge sets on each row, walked down the rows without a division: on row y
-// the accepted pixels are those x with c(y) + x * s >= low, c growing by a constant per row.
-// s > 0 bounds the first pixel (the smallest such x), s < 0 the last (the largest), s = 0 all
-// or none of the row.
-struct EdgeWalk {
-  int64_t q, r;      // the bound: floor(n / m) as quotient and remainder, 0 <= r < m
-  int64_t dq, dr;    // its change per row, 0 <= dr < m
-  int64_t m;         // |s|
-  int64_t c, dc;     // value at pixel 0 of the row and its change per row (s = 0 only)
-  int64_t low;
-  int kind;          // 1 first-pixel bound, -1 last-pixel bound, 0 whole row or nothing
+// The span bound one sloped edge sets on each row, walked down the rows without a division: on
+// row y the edge accepts the pixels x with c(y) + x * s >= low, c growing by a constant per row.
+// s > 0 bounds the first pixel (the smallest such x), s < 0 the last (the largest).
+struct EdgeBound {
+  int64_t q, r;    // the bound: floor(n / m) as quotient and remainder, 0 <= r < m
+  int64_t dq, dr;  // its change per row, 0 <= dr < m
+  int64_t m;       // |s|
 
   void Start(const Edge& e, int y) {
     const int64_t s = e.StepX();
     const int64_t c0 = e.At(0, y);
     const int64_t cy = e.StepY();
-    low = e.low;
-    kind = s > 0 ? 1 : (s < 0 ? -1 : 0);
-    if (kind == 0) {
-      c = c0;
-      dc = cy;
-      return;
-    }
     // First: ceil((low - c) / s) = floor((low - c + s - 1) / s); last: floor((c - low) / -s).
     m = s > 0 ? s : -s;
-    const int64_t n = s > 0 ? low - c0 + s - 1 : c0 - low;
+    const int64_t n = s > 0 ? e.low - c0 + s - 1 : c0 - e.low;
     const int64_t dn = s > 0 ? -cy : cy;
     q = FloorDiv(n, m);
     r = n - q * m;
     dq = FloorDiv(dn, m);
     dr = dn - dq * m;
   }
-  // Branch-free on the sloped edges: their carries and crossings follow no pattern a predictor
-  // could learn, and a star's rows are short.
-  void Clip(int& first, int& last) const {
-    if (kind > 0) {
-      first = static_cast<int>(std::max<int64_t>(first, std::min<int64_t>(q, last + 1)));
-    } else if (kind < 0) {
-      last = static_cast<int>(std::min<int64_t>(last, std::max<int64_t>(q, first - 1)));
-    } else if (c < low) {
-      last = first - 1;
-    }
+  // A bound that never binds and never moves.
+  void Idle(int64_t at) {
+    q = at;
+    r = dq = dr = 0;
+    m = 1;
   }
+  // Branch-free: a sloped edge's carries follow no pattern a predictor could learn.
   void NextRow() {
-    if (kind == 0) {
-      c += dc;
-      return;
-    }
     q += dq;
     r += dr;
     const int64_t wrap = -static_cast<int64_t>(r >= m);  // all ones when the remainder wraps
     q -= wrap;
     r -= m & wrap;
+  }
+};
+
+// The pixels of a triangle row by row. A triangle has at most two edges bounding each side; a
+// horizontal edge (s = 0) accepts whole rows or none, so it narrows the rows instead.
+struct RowWalk {
+  EdgeBound firsts[2], lasts[2];  // unused slots idle far outside the target
+  int firstRow, lastRow;          // rows to walk; empty when firstRow > lastRow
+
+  void Start(const Edge* const edges[3], int fromRow, int toRow) {
+    constexpr int64_t kFar = int64_t{1} << 40;
+    firsts[0].Idle(-kFar);
+    firsts[1].Idle(-kFar);
+    lasts[0].Idle(kFar);
+    lasts[1].Idle(kFar);
+    int64_t from = fromRow, to = toRow;
+    int nFirst = 0, nLast = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Edge& e = *edges[k];
+      const int64_t s = e.StepX();
+      if (s != 0) continue;
+      // Row fromRow + j is accepted while c0 + j * dc >= low; dc is never 0 here (the edge has
+      // length, and it is horizontal).
+      const int64_t c0 = e.At(0, fromRow);
+      const int64_t dc = e.StepY();
+      if (dc > 0) {
+        from = std::max(from, fromRow + CeilDiv(e.low - c0, dc));
+      } else {
+        to = std::min(to, fromRow + FloorDiv(c0 - e.low, -dc));
+      }
+    }
+    firstRow = static_cast<int>(std::clamp<int64_t>(from, fromRow, int64_t{toRow} + 1));
+    lastRow = static_cast<int>(std::clamp<int64_t>(to, int64_t{fromRow} - 1, toRow));
+    for (int k = 0; k < 3; ++k) {
+      const Edge& e = *edges[k];
+      const int64_t s = e.StepX();
+      if (s > 0) firsts[nFirst++].Start(e, firstRow);
+      if (s < 0) lasts[nLast++].Start(e, firstRow);
+    }
+  }
+  // The current row's first and last pixel within [firstCol, lastCol], then on to the next row.
+  void Row(int firstCol, int lastCol, int& first, int& last) {
+    // Held within one pixel outside the columns, so a bound far away still fits an int.
+    first = static_cast<int>(std::min<int64_t>(
+        std::max<int64_t>({firstCol, firsts[0].q, firsts[1].q}), int64_t{lastCol} + 1));
+    last = static_cast<int>(std::max<int64_t>(
+        std::min<int64_t>({lastCol, lasts[0].q, lasts[1].q}), int64_t{firstCol} - 1));
+    firsts[0].NextRow();
+    firsts[1].NextRow();
+    lasts[0].NextRow();
+    lasts[1].NextRow();
   }
 };
 
@@ -257,17 +289,12 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   SpanSteps steps;
   MakeSpanSteps(originU.step, originV.step, steps);
   const bool wide = WideSpansWanted() && WideSpansSupported();
-  EdgeWalk walks[3];
-  walks[0].Start(ab, firstRow);
-  walks[1].Start(bc, firstRow);
-  walks[2].Start(ca, firstRow);
-  for (int y = firstRow; y <= lastRow; ++y) {
-    int first = firstCol;
-    int last = lastCol;
-    for (EdgeWalk& walk : walks) {
-      walk.Clip(first, last);
-      walk.NextRow();
-    }
+  const Edge* const edges[3] = {&ab, &bc, &ca};
+  RowWalk walk;
+  walk.Start(edges, firstRow, lastRow);
+  for (int y = walk.firstRow; y <= walk.lastRow; ++y) {
+    int first, last;
+    walk.Row(firstCol, lastCol, first, last);
     if (first > last) continue;
     uint32_t* dst = target + y * kScreenWidth + first;
     const int count = last - first + 1;

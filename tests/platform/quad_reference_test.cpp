@@ -95,7 +95,7 @@ class QuadReferenceTest : public canvas_fixture::CanvasTest {
   void TearDown() override { UseWideQuadSpans(true); }
 };
 
-// Random corners (whole, half and any fraction of a pixel, partly off screen), random texture
+// Random corners (whole, half and any fraction of a pixel, partly off screen) and boxes, random texture
 // corners and pictures with keyed texels, drawn plain and wide. The two triangles of a quad
 // whose corners TL and BR lie on opposite sides of the diagonal never overlap, so each pixel is
 // drawn at most once and is checked against the frame as it was.
@@ -125,6 +125,13 @@ TEST_F(QuadReferenceTest, RandomQuadsMatchThePerPixelReference) {
         c.y = coordinate(cy, extent);
         c.u = random() % 2 == 0 ? float(random() % 2) : float(random() % 1001) / 1000.0f;
         c.v = random() % 2 == 0 ? float(random() % 2) : float(random() % 1001) / 1000.0f;
+      }
+      if (round % 3 == 1) {
+        // A box (mirrored too): horizontal and vertical edges, often through pixel centres.
+        corners[1].y = corners[0].y;
+        corners[2].x = corners[0].x;
+        corners[3].x = corners[1].x;
+        corners[3].y = corners[2].y;
       }
       for (int k = 0; k < 4; ++k) p[k] = SnapCorner(corners[k], picture.width, picture.height);
       const int64_t sideTL = EdgeValue(p[1], p[2], p[0].x, p[0].y);
