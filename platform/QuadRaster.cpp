@@ -228,17 +228,30 @@ void BilinearSpan(const Sampler& s, Stepper u, Stepper v, uint32_t* dst, int cou
   }
 }
 
-// One row of a triangle; steps holds u.step and v.step in the form the spans take.
-void DrawSpan(const Sampler& s, const SpanSteps& steps, Stepper u, Stepper v, uint32_t* dst,
-              int count, uint32_t alpha, bool bilinear, bool wide) {
-  if (bilinear) {
-    BilinearSpan(s, u, v, dst, count, alpha);
-  } else if (wide && count >= 4) {
-    NearestSpanWide(s, steps, u.position, v.position, dst, count, alpha);
-  } else {
-    NearestSpanPlain(s, steps, u.position, v.position, dst, count, alpha);
+// Rows of one triangle collected for the nearest-texel spans and drawn in batches.
+struct SpanBatch {
+  static constexpr int kSize = 64;
+  SpanStart spans[kSize];
+  int n = 0;
+  const TexelSource* source;
+  const SpanSteps* steps;
+  uint32_t alpha;
+  bool wide;
+
+  void Flush() {
+    if (n == 0) return;
+    if (wide) {
+      NearestSpansWide(*source, *steps, spans, n, alpha);
+    } else {
+      NearestSpansPlain(*source, *steps, spans, n, alpha);
+    }
+    n = 0;
   }
-}
+  void Add(uint32_t* dst, int count, int64_t u, int64_t v) {
+    spans[n++] = SpanStart{dst, count, u, v};
+    if (n == kSize) Flush();
+  }
+};
 
 void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alpha, bool bilinear,
                     uint32_t* target) {
@@ -292,6 +305,11 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   const Edge* const edges[3] = {&ab, &bc, &ca};
   RowWalk walk;
   walk.Start(edges, firstRow, lastRow);
+  SpanBatch batch;
+  batch.source = &s;
+  batch.steps = &steps;
+  batch.alpha = alpha;
+  batch.wide = wide;
   for (int y = walk.firstRow; y <= walk.lastRow; ++y) {
     int first, last;
     walk.Row(firstCol, lastCol, first, last);
@@ -302,16 +320,25 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       Stepper u = originU, v = originV;
       u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
       v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
-      DrawSpan(s, steps, u, v, dst, count, alpha, bilinear, wide);
+      if (bilinear) {
+        BilinearSpan(s, u, v, dst, count, alpha);
+      } else {
+        batch.Add(dst, count, u.position, v.position);
+      }
     } else {
       for (int x = first; x <= last; ++x) {
         Stepper u, v;
         u.Start(numeratorU(x, y), 0, area, inverseArea);
         v.Start(numeratorV(x, y), 0, area, inverseArea);
-        DrawSpan(s, steps, u, v, dst + (x - first), 1, alpha, bilinear, wide);
+        if (bilinear) {
+          BilinearSpan(s, u, v, dst + (x - first), 1, alpha);
+        } else {
+          batch.Add(dst + (x - first), 1, u.position, v.position);
+        }
       }
     }
   }
+  batch.Flush();
 }
 
 bool Snap(const RasterCorner& corner, const PictureData& picture, Vertex& out) {
@@ -368,12 +395,15 @@ static void PlainSpan(const TexelSource& s, const SpanSteps& steps, int64_t pu, 
   }
 }
 
-void NearestSpanPlain(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                      uint32_t* dst, int count, uint32_t alpha) {
-  if (alpha >= 255) {
-    PlainSpan<true>(s, steps, u, v, dst, count, 255);
-  } else {
-    PlainSpan<false>(s, steps, u, v, dst, count, alpha);
+void NearestSpansPlain(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans,
+                       int n, uint32_t alpha) {
+  for (int k = 0; k < n; ++k) {
+    const SpanStart& span = spans[k];
+    if (alpha >= 255) {
+      PlainSpan<true>(s, steps, span.u, span.v, span.dst, span.count, 255);
+    } else {
+      PlainSpan<false>(s, steps, span.u, span.v, span.dst, span.count, alpha);
+    }
   }
 }
 

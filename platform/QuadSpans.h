@@ -17,12 +17,19 @@ struct SpanSteps {
 };
 void MakeSpanSteps(int64_t du, int64_t dv, SpanSteps& steps);
 
-// Draws count pixels from dst on, the first at texture position (u, v): the texel at each
-// position (held inside the picture), left out where it is the key, else blended with opacity
-// alpha / 255 (255 copies it).
-void NearestSpanPlain(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                      uint32_t* dst, int count, uint32_t alpha);
-// The same, pixel for pixel, eight at a time; only on processors with AVX2 and for count >= 4.
-void NearestSpanWide(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                     uint32_t* dst, int count, uint32_t alpha);
-bool WideSpansSupported();  // true when this processor runs NearestSpanWide
+// Where one row's span starts: count pixels from dst on, the first at texture position (u, v).
+struct SpanStart {
+  uint32_t* dst;
+  int count;     // pixels, at least 1
+  int64_t u, v;  // texels * 2^32
+};
+
+// Draws each span: the texel at each position (held inside the picture), left out where it is
+// the key, else blended with opacity alpha / 255 (255 copies it). A triangle hands its rows over
+// in batches, so the wide spans set up their constants once per batch.
+void NearestSpansPlain(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans,
+                       int n, uint32_t alpha);
+// The same, pixel for pixel, eight at a time; only on processors with AVX2.
+void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                      uint32_t alpha);
+bool WideSpansSupported();  // true when this processor runs NearestSpansWide

@@ -67,8 +67,8 @@ GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
 }
 
 template <bool kOpaque>
-GIFT_WIDE void Span(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                    uint32_t* dst, int count, uint32_t alpha) {
+GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                     uint32_t alpha) {
   const Constants c{_mm256_set1_epi64x(8 * steps.du),
                     _mm256_set1_epi64x(8 * steps.dv),
                     _mm256_setzero_si256(),
@@ -78,41 +78,46 @@ GIFT_WIDE void Span(const TexelSource& s, const SpanSteps& steps, int64_t u, int
                     _mm256_set1_epi32(static_cast<int>(s.key)),
                     _mm256_set1_epi16(static_cast<short>(alpha)),
                     _mm256_set1_epi16(static_cast<short>(255 - alpha))};
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
-  if (count < 8) {
-    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
-                                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
-                           Draw8<kOpaque>(texels, At(steps, u, v), c, d));
-    return;
+  for (int k = 0; k < n; ++k) {
+    uint32_t* dst = spans[k].dst;
+    const int count = spans[k].count;
+    const int64_t u = spans[k].u, v = spans[k].v;
+    if (count < 8) {
+      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
+                             Draw8<kOpaque>(texels, At(steps, u, v), c, d));
+      continue;
+    }
+    // The last eight pixels are worked out first, from the frame as it is, and stored last:
+    // where they overlap the eights before them they store the very values those stored.
+    const int lastAt = count - 8;
+    const __m256i last = Draw8<kOpaque>(
+        texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)));
+    Positions p = At(steps, u, v);
+    for (int i = 0; i < lastAt; i += 8) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Draw8<kOpaque>(texels, p, c, d));
+      p.ua = _mm256_add_epi64(p.ua, c.du8);
+      p.ub = _mm256_add_epi64(p.ub, c.du8);
+      p.va = _mm256_add_epi64(p.va, c.dv8);
+      p.vb = _mm256_add_epi64(p.vb, c.dv8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
   }
-  // The last eight pixels are worked out first, from the frame as it is, and stored last: where
-  // they overlap the eights before them they store the very values those stored.
-  const int lastAt = count - 8;
-  const __m256i last = Draw8<kOpaque>(
-      texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)));
-  Positions p = At(steps, u, v);
-  for (int i = 0; i < lastAt; i += 8) {
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Draw8<kOpaque>(texels, p, c, d));
-    p.ua = _mm256_add_epi64(p.ua, c.du8);
-    p.ub = _mm256_add_epi64(p.ub, c.du8);
-    p.va = _mm256_add_epi64(p.va, c.dv8);
-    p.vb = _mm256_add_epi64(p.vb, c.dv8);
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
 
 }  // namespace
 
-void NearestSpanWide(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                     uint32_t* dst, int count, uint32_t alpha) {
+void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                      uint32_t alpha) {
   if (alpha >= 255) {
-    Span<true>(s, steps, u, v, dst, count, 255);
+    Spans<true>(s, steps, spans, n, 255);
   } else {
-    Span<false>(s, steps, u, v, dst, count, alpha);
+    Spans<false>(s, steps, spans, n, alpha);
   }
 }
 
@@ -123,9 +128,9 @@ bool WideSpansSupported() {
 
 #else
 
-void NearestSpanWide(const TexelSource& s, const SpanSteps& steps, int64_t u, int64_t v,
-                     uint32_t* dst, int count, uint32_t alpha) {
-  NearestSpanPlain(s, steps, u, v, dst, count, alpha);
+void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                      uint32_t alpha) {
+  NearestSpansPlain(s, steps, spans, n, alpha);
 }
 
 bool WideSpansSupported() { return false; }

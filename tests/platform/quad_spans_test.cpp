@@ -1,4 +1,5 @@
 // Wide quad spans against the plain loop: single spans of every length and whole random quads.
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -28,33 +29,43 @@ class QuadSpansTest : public CanvasTest {
   void TearDown() override { UseWideQuadSpans(true); }
 };
 
-// Every length up to four eights, steps forward and back, small and steep, positions running off
-// both sides of the picture, opaque and translucent, over a frame with a set top byte.
+// Every length up to four eights in one batch, steps forward and back, small and steep,
+// positions running off both sides of the picture, opaque and translucent, over a frame with a
+// set top byte.
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
   const std::vector<uint32_t> texels = RandomTexels(random, 13, 9, 0x00123456u);
   const TexelSource source{texels.data(), 13, 9, 0x00123456u};
   const int64_t one = int64_t{1} << 32;
   const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1};
+  constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
-  for (int count = 4; count <= 32; ++count) {
-    for (int64_t du : stepsU) {
-      for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
-        SpanSteps steps;
-        MakeSpanSteps(du, -du / 2 + one / 5, steps);
+  for (int64_t du : stepsU) {
+    for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
+      SpanSteps steps;
+      MakeSpanSteps(du, -du / 2 + one / 5, steps);
+      std::vector<uint32_t> plain(32 * kRow), wide;
+      for (uint32_t& p : plain) p = random();
+      wide = plain;
+      SpanStart plainSpans[32], wideSpans[32];
+      for (int count = 1; count <= 32; ++count) {
         const int64_t u = int64_t(random() % 20) * one - 3 * one + (random() & 0xFFFFFFFFu);
         const int64_t v = int64_t(random() % 12) * one - 2 * one + (random() & 0xFFFFFFFFu);
-        std::vector<uint32_t> plain(48), wide(48);
-        for (uint32_t& p : plain) p = random();
-        wide = plain;
-        NearestSpanPlain(source, steps, u, v, plain.data() + 5, count, alpha);
-        NearestSpanWide(source, steps, u, v, wide.data() + 5, count, alpha);
-        ASSERT_EQ(plain, wide) << "count " << count << " du " << du << " alpha " << alpha;
+        const size_t at = size_t(count - 1) * kRow + 5;
+        plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
+        wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
+      }
+      NearestSpansPlain(source, steps, plainSpans, 32, alpha);
+      NearestSpansWide(source, steps, wideSpans, 32, alpha);
+      for (int count = 1; count <= 32; ++count) {
+        const size_t row = size_t(count - 1) * kRow;
+        ASSERT_TRUE(std::equal(plain.begin() + row, plain.begin() + row + kRow, wide.begin() + row))
+            << "count " << count << " du " << du << " alpha " << alpha;
         ++compared;
       }
     }
   }
-  EXPECT_EQ(compared, 29 * 7 * 4);
+  EXPECT_EQ(compared, 7 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
