@@ -5,8 +5,8 @@
 #include "platform/CanvasState.h"
 #include "platform/Presentation.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -60,6 +60,57 @@ void CopyThroughTables(const uint32_t* __restrict src, uint32_t* __restrict dst,
   }
 }
 
+#if defined(__x86_64__)
+#define GIFT_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// One 256-entry byte table looked up for the bytes whose bit is set in lanes: the low and the
+// high half of the table are each a 128-byte two-register permute, picked by the index's top bit.
+GIFT_VBMI inline __m512i LookUp(const __m512i table[4], __m512i index, __mmask64 lanes) {
+  const __mmask64 high = _mm512_movepi8_mask(index);
+  return _mm512_or_si512(
+      _mm512_maskz_permutex2var_epi8(lanes & ~high, table[0], index, table[1]),
+      _mm512_maskz_permutex2var_epi8(lanes & high, table[2], index, table[3]));
+}
+
+// Sixteen pixels at a time through byte permutes: each channel's table is looked up for its own
+// bytes only, and the unused top byte comes out 0.
+GIFT_VBMI void CopyThroughPermutes(const uint32_t* __restrict src, uint32_t* __restrict dst,
+                                   size_t count, const uint8_t* red, const uint8_t* green,
+                                   const uint8_t* blue) {
+  __m512i r[4], g[4], b[4];
+  for (int k = 0; k < 4; ++k) {
+    r[k] = _mm512_loadu_si512(red + 64 * k);
+    g[k] = _mm512_loadu_si512(green + 64 * k);
+    b[k] = _mm512_loadu_si512(blue + 64 * k);
+  }
+  constexpr __mmask64 kBlue = 0x1111111111111111ull;  // byte 0 of each pixel
+  constexpr __mmask64 kGreen = kBlue << 1;
+  constexpr __mmask64 kRed = kBlue << 2;
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m512i p = _mm512_loadu_si512(src + i);
+    const __m512i out = _mm512_or_si512(_mm512_or_si512(LookUp(r, p, kRed), LookUp(g, p, kGreen)),
+                                        LookUp(b, p, kBlue));
+    _mm512_storeu_si512(dst + i, out);
+  }
+  if (i < count) {
+    // The last few pixels through masked loads and stores.
+    const __mmask16 left = static_cast<__mmask16>((1u << (count - i)) - 1);
+    const __m512i p = _mm512_maskz_loadu_epi32(left, src + i);
+    const __m512i out = _mm512_or_si512(_mm512_or_si512(LookUp(r, p, kRed), LookUp(g, p, kGreen)),
+                                        LookUp(b, p, kBlue));
+    _mm512_mask_storeu_epi32(dst + i, left, out);
+  }
+}
+
+bool PermuteGamma() {
+  static const bool supported = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return supported;
+}
+#endif
+
 // The tables of the last ramp seen: a caller may copy a frame row by row through one ramp, and
 // the tables need building once per ramp, not once per row. Used from the frame thread only.
 struct RampTables {
@@ -92,9 +143,15 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
   if (tables.capped) {
     // The top byte of every pixel is 0 and stays 0 under the minimum with a zero cap.
     CopyCapped(src, dst, count, tables.caps);
-  } else {
-    CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
+    return;
   }
+#if defined(__x86_64__)
+  if (PermuteGamma()) {
+    CopyThroughPermutes(src, dst, count, tables.red, tables.green, tables.blue);
+    return;
+  }
+#endif
+  CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
 }
 
 bool SetScreenGamma(int r, int g, int b, int mode) {

@@ -1,0 +1,45 @@
+// The general ramp copy: every length around the vector widths, set top bytes, every level.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Presentation.h"
+
+namespace {
+
+uint32_t Through(uint32_t p, const GammaRamp& ramp) {
+  return uint32_t(ramp.red[(p >> 16) & 255] >> 8) << 16 |
+         uint32_t(ramp.green[(p >> 8) & 255] >> 8) << 8 | uint32_t(ramp.blue[p & 255] >> 8);
+}
+
+TEST(GammaCopyTest, GeneralRampMapsEveryLevelAndLengthAndClearsTheTopByte) {
+  ResetCanvas();
+  std::mt19937 random(99);
+  GammaRamp ramp;
+  for (int i = 0; i < 256; ++i) {
+    ramp.red[i] = uint16_t(random());
+    ramp.green[i] = uint16_t(random());
+    ramp.blue[i] = uint16_t(65535 - i * 200);
+  }
+  // Every level of every channel once, with the top byte set.
+  std::vector<uint32_t> src(256);
+  for (int i = 0; i < 256; ++i) {
+    src[i] = 0xA5000000u | uint32_t(i) << 16 | uint32_t(255 - i) << 8 | uint32_t(i * 7 % 256);
+  }
+  std::vector<uint32_t> dst(256);
+  CopyThroughRamp(src.data(), dst.data(), src.size(), ramp);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(dst[i], Through(src[i], ramp)) << "level " << i;
+  // Short and odd lengths: pixels past the end are left alone.
+  for (size_t count = 0; count <= 40; ++count) {
+    std::vector<uint32_t> in(count + 8), out(count + 8, 0xDEADBEEFu);
+    for (uint32_t& p : in) p = random();
+    CopyThroughRamp(in.data() + 1, out.data() + 1, count, ramp);
+    EXPECT_EQ(out[0], 0xDEADBEEFu);
+    for (size_t i = 0; i < count; ++i) ASSERT_EQ(out[1 + i], Through(in[1 + i], ramp)) << count;
+    for (size_t i = count + 1; i < out.size(); ++i) ASSERT_EQ(out[i], 0xDEADBEEFu) << count;
+  }
+}
+
+}  // namespace
