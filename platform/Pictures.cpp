@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/CanvasState.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
@@ -56,9 +60,20 @@ PictureRecord& RecordFor(int picture) {
   return pictures[index];
 }
 
-// A select rather than a branch, so the compiler turns the row into vector code.
+// Four pixels at a time with a select rather than a branch: glyph edges would mispredict.
 void KeyedRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int count, uint32_t key) {
-  for (int i = 0; i < count; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i keyed = _mm_cmpeq_epi32(s, keys);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s)));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
 }
 
 int ClampComponent(int v) { return std::clamp(v, 0, 255); }
