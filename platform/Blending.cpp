@@ -6,6 +6,10 @@
 #include "platform/CanvasState.h"
 #include "platform/Presentation.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
 
@@ -22,6 +26,52 @@ void BlendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int coun
     dst[i] = r << 16 | g << 8 | b;
   }
 }
+#if defined(__x86_64__)
+#define GIFT_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// A 256-entry byte table looked up for the bytes whose bit is set in lanes (others come out 0).
+GIFT_VBMI inline __m512i LookUp(const __m512i table[4], __m512i index, __mmask64 lanes) {
+  const __mmask64 high = _mm512_movepi8_mask(index);
+  return _mm512_or_si512(
+      _mm512_maskz_permutex2var_epi8(lanes & ~high, table[0], index, table[1]),
+      _mm512_maskz_permutex2var_epi8(lanes & high, table[2], index, table[3]));
+}
+
+// BlendRow sixteen pixels at a time. Table entries above 255 (only T[255][255] = 256) are held
+// at 255 first: min(255, p + t) is the same with either share held, and a saturating byte add
+// gives the minimum.
+GIFT_VBMI void BlendRows(const uint32_t* src, int srcStride, uint32_t* dst, int width, int rows,
+                         const uint8_t* picture, const uint8_t* target) {
+  __m512i p[4], t[4];
+  for (int k = 0; k < 4; ++k) {
+    p[k] = _mm512_loadu_si512(picture + 64 * k);
+    t[k] = _mm512_loadu_si512(target + 64 * k);
+  }
+  constexpr __mmask64 kColour = 0x7777777777777777ull;  // red, green and blue bytes
+  for (int row = 0; row < rows; ++row) {
+    for (int i = 0; i < width; i += 16) {
+      const __mmask16 inside = width - i >= 16 ? __mmask16(0xFFFF)
+                                               : static_cast<__mmask16>((1u << (width - i)) - 1);
+      const __m512i s = _mm512_maskz_loadu_epi32(inside, src + i);
+      const __m512i d = _mm512_maskz_loadu_epi32(inside, dst + i);
+      const __m512i mixed = _mm512_adds_epu8(LookUp(p, s, kColour), LookUp(t, d, kColour));
+      // Pure black picture pixels leave the target as it is.
+      const __mmask16 drawn = inside & _mm512_test_epi32_mask(s, s);
+      _mm512_mask_storeu_epi32(dst + i, drawn, mixed);
+    }
+    src += srcStride;
+    dst += kScreenWidth;
+  }
+}
+
+bool ByteTables() {
+  static const bool supported = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return supported;
+}
+#endif
+
 }  // namespace
 
 bool BeginBlending() {
@@ -49,6 +99,17 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
   }
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
   uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
+#if defined(__x86_64__)
+  if (ByteTables()) {
+    uint8_t pictureBytes[256], targetBytes[256];
+    for (int i = 0; i < 256; ++i) {
+      pictureBytes[i] = static_cast<uint8_t>(std::min<int>(pictureShare[i], 255));
+      targetBytes[i] = static_cast<uint8_t>(std::min<int>(targetShare[i], 255));
+    }
+    BlendRows(src, record->width, dst, box.width, box.height, pictureBytes, targetBytes);
+    return;
+  }
+#endif
   for (int row = 0; row < box.height; ++row) {
     BlendRow(src, dst, box.width, pictureShare, targetShare);
     src += record->width;
