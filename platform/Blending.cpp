@@ -120,7 +120,8 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
 void EndBlending() {
   CanvasState& canvas = Canvas();
   if (canvas.blendBuffer) {
-    std::memcpy(canvas.backBuffer.data(), canvas.blendBuffer.get(), kScreenPixels * sizeof(uint32_t));
+    std::memcpy(canvas.backBuffer.data(), canvas.blendBuffer.get(),
+                kScreenPixels * sizeof(uint32_t));
   }
   canvas.target = canvas.backBuffer.data();
 }

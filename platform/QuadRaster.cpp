@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -122,6 +123,7 @@ struct EdgeBound {
 struct RowWalk {
   EdgeBound firsts[2], lasts[2];  // unused slots idle far outside the target
   int firstRow, lastRow;          // rows to walk; empty when firstRow > lastRow
+  int nFirst, nLast;              // slots in use: 1 or 2 each for a triangle with area
 
   void Start(const Edge* const edges[3], int fromRow, int toRow) {
     constexpr int64_t kFar = int64_t{1} << 40;
@@ -130,7 +132,8 @@ struct RowWalk {
     lasts[0].Idle(kFar);
     lasts[1].Idle(kFar);
     int64_t from = fromRow, to = toRow;
-    int nFirst = 0, nLast = 0;
+    nFirst = 0;
+    nLast = 0;
     for (int k = 0; k < 3; ++k) {
       const Edge& e = *edges[k];
       const int64_t s = e.StepX();
@@ -155,17 +158,18 @@ struct RowWalk {
     }
   }
   // The current row's first and last pixel within [firstCol, lastCol], then on to the next row.
+  // kFirsts and kLasts are the slots in use, so the walk keeps no idle bound in registers.
+  template <int kFirsts, int kLasts>
   void Row(int firstCol, int lastCol, int& first, int& last) {
+    int64_t lo = kFirsts == 2 ? std::max(firsts[0].q, firsts[1].q) : firsts[0].q;
+    int64_t hi = kLasts == 2 ? std::min(lasts[0].q, lasts[1].q) : lasts[0].q;
     // Held within one pixel outside the columns, so a bound far away still fits an int.
-    first = static_cast<int>(std::min<int64_t>(
-        std::max<int64_t>({firstCol, firsts[0].q, firsts[1].q}), int64_t{lastCol} + 1));
-    last = static_cast<int>(std::max<int64_t>(
-        std::min<int64_t>({lastCol, lasts[0].q, lasts[1].q}), int64_t{firstCol} - 1));
-    firsts[0].NextRow();
-    firsts[1].NextRow();
-    lasts[0].NextRow();
-    lasts[1].NextRow();
+    first = static_cast<int>(std::clamp<int64_t>(lo, firstCol, int64_t{lastCol} + 1));
+    last = static_cast<int>(std::clamp<int64_t>(hi, int64_t{firstCol} - 1, lastCol));
+    for (int k = 0; k < kFirsts; ++k) firsts[k].NextRow();
+    for (int k = 0; k < kLasts; ++k) lasts[k].NextRow();
   }
+
 };
 
 using Sampler = TexelSource;
@@ -285,8 +289,12 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   const int64_t stepXV = bc.StepX() * a.v + ca.StepX() * b.v + ab.StepX() * c.v;
   const int64_t stepYU = bc.StepY() * a.u + ca.StepY() * b.u + ab.StepY() * c.u;
   const int64_t stepYV = bc.StepY() * a.v + ca.StepY() * b.v + ab.StepY() * c.v;
-  auto numeratorU = [&](int x, int y) { return bc.At(x, y) * a.u + ca.At(x, y) * b.u + ab.At(x, y) * c.u; };
-  auto numeratorV = [&](int x, int y) { return bc.At(x, y) * a.v + ca.At(x, y) * b.v + ab.At(x, y) * c.v; };
+  auto numeratorU = [&](int x, int y) {
+    return bc.At(x, y) * a.u + ca.At(x, y) * b.u + ab.At(x, y) * c.u;
+  };
+  auto numeratorV = [&](int x, int y) {
+    return bc.At(x, y) * a.v + ca.At(x, y) * b.v + ab.At(x, y) * c.v;
+  };
   // Up to 2^16 texels per pixel the positions are planes in fixed point from one origin; steeper
   // slivers (next to no area) take each pixel's position exactly.
   const int64_t steepest = area << 16;
@@ -303,40 +311,54 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   MakeSpanSteps(originU.step, originV.step, steps);
   const bool wide = WideSpansWanted() && WideSpansSupported();
   const Edge* const edges[3] = {&ab, &bc, &ca};
-  RowWalk walk;
-  walk.Start(edges, firstRow, lastRow);
+  RowWalk start;
+  start.Start(edges, firstRow, lastRow);
   SpanBatch batch;
   batch.source = &s;
   batch.steps = &steps;
   batch.alpha = alpha;
   batch.wide = wide;
-  for (int y = walk.firstRow; y <= walk.lastRow; ++y) {
-    int first, last;
-    walk.Row(firstCol, lastCol, first, last);
-    if (first > last) continue;
-    uint32_t* dst = target + y * kScreenWidth + first;
-    const int count = last - first + 1;
-    if (plane) {
-      Stepper u = originU, v = originV;
-      u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
-      v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
-      if (bilinear) {
-        BilinearSpan(s, u, v, dst, count, alpha);
-      } else {
-        batch.Add(dst, count, u.position, v.position);
-      }
-    } else {
-      for (int x = first; x <= last; ++x) {
-        Stepper u, v;
-        u.Start(numeratorU(x, y), 0, area, inverseArea);
-        v.Start(numeratorV(x, y), 0, area, inverseArea);
+  // The rows, with the walk's bound counts known to the compiler.
+  auto rows = [&](auto firsts, auto lasts) {
+    RowWalk walk = start;
+    for (int y = walk.firstRow; y <= walk.lastRow; ++y) {
+      int first, last;
+      walk.template Row<decltype(firsts)::value, decltype(lasts)::value>(firstCol, lastCol, first,
+                                                                          last);
+      if (first > last) continue;
+      uint32_t* dst = target + y * kScreenWidth + first;
+      const int count = last - first + 1;
+      if (plane) {
+        Stepper u = originU, v = originV;
+        u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
+        v.position += (y - firstRow) * downV.step + (first - firstCol) * v.step;
         if (bilinear) {
-          BilinearSpan(s, u, v, dst + (x - first), 1, alpha);
+          BilinearSpan(s, u, v, dst, count, alpha);
         } else {
-          batch.Add(dst + (x - first), 1, u.position, v.position);
+          batch.Add(dst, count, u.position, v.position);
+        }
+      } else {
+        for (int x = first; x <= last; ++x) {
+          Stepper u, v;
+          u.Start(numeratorU(x, y), 0, area, inverseArea);
+          v.Start(numeratorV(x, y), 0, area, inverseArea);
+          if (bilinear) {
+            BilinearSpan(s, u, v, dst + (x - first), 1, alpha);
+          } else {
+            batch.Add(dst + (x - first), 1, u.position, v.position);
+          }
         }
       }
     }
+  };
+  using One = std::integral_constant<int, 1>;
+  using Two = std::integral_constant<int, 2>;
+  if (start.nFirst == 2) {
+    rows(Two{}, One{});
+  } else if (start.nLast == 2) {
+    rows(One{}, Two{});
+  } else {
+    rows(One{}, One{});
   }
   batch.Flush();
 }

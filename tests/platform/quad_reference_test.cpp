@@ -95,8 +95,8 @@ class QuadReferenceTest : public canvas_fixture::CanvasTest {
   void TearDown() override { UseWideQuadSpans(true); }
 };
 
-// Random corners (whole, half and any fraction of a pixel, partly off screen) and boxes, random texture
-// corners and pictures with keyed texels, drawn plain and wide. The two triangles of a quad
+// Random corners (whole, half and any fraction of a pixel, partly off screen) and boxes, random
+// texture corners and pictures with keyed texels, drawn plain and wide. The two triangles of a quad
 // whose corners TL and BR lie on opposite sides of the diagonal never overlap, so each pixel is
 // drawn at most once and is checked against the frame as it was.
 TEST_F(QuadReferenceTest, RandomQuadsMatchThePerPixelReference) {
