@@ -109,8 +109,9 @@ void DrawGlyphs(int frame) {
   }
 }
 
-// Three bursts of 18 stars, 4 to 60 pixels, turned and fading.
-void DrawStars(int frame) {
+// Three bursts of 18 stars, 4 to 60 pixels, fading; turned (a harder case than the show's stars,
+// which are never turned) unless told otherwise.
+void DrawStars(int frame, bool turned = true) {
   BeginQuads();
   for (int burst = 0; burst < 3; ++burst) {
     const int cx = 120 + burst * 200, cy = 140 + burst * 100;
@@ -119,7 +120,7 @@ void DrawStars(int frame) {
       const int size = 4 + (burst * 18 + k + frame) % 57;
       const double a = k * 0.349 + frame * 0.01;
       SizeQuad(quad, size, size);
-      TurnQuad(quad, (k * 20 + frame) % 360, 0);
+      if (turned) TurnQuad(quad, (k * 20 + frame) % 360, 0);
       DrawQuad(quad, cx + int(std::lround(100 * std::cos(a))) - size / 2,
                cy + int(std::lround(100 * std::sin(a))) - size / 2, 255 - (k * 13 + burst * 7) % 200);
     }
@@ -210,6 +211,7 @@ void BM_GammaGeneralRamp(benchmark::State& state) {
 void PartBackground(int, std::vector<uint32_t>&) { DrawPicture(260, 0, 0); }
 void PartGlyphs(int frame, std::vector<uint32_t>&) { DrawGlyphs(frame); }
 void PartStars(int frame, std::vector<uint32_t>&) { DrawStars(frame); }
+void PartStarsUnturned(int frame, std::vector<uint32_t>&) { DrawStars(frame, false); }
 void PartPulse(int, std::vector<uint32_t>&) {
   SizeQuad(0, 700, 700);
   TurnQuad(0, 275, 0);
@@ -226,6 +228,7 @@ BENCHMARK(BM_FrameCopyM)->MinTime(0.5);
 BENCHMARK(BM_Frame<PartBackground>)->Name("Part/Background");
 BENCHMARK(BM_Frame<PartGlyphs>)->Name("Part/Glyphs");
 BENCHMARK(BM_Frame<PartStars>)->Name("Part/Stars");
+BENCHMARK(BM_Frame<PartStarsUnturned>)->Name("Part/StarsUnturned");
 BENCHMARK(BM_Frame<PartPulse>)->Name("Part/Pulse");
 BENCHMARK(BM_Frame<PartRose>)->Name("Part/Rose");
 BENCHMARK(BM_Frame<PartGamma>)->Name("Part/GammaFade");
