@@ -7,7 +7,7 @@
 #include "platform/Presentation.h"
 
 #if defined(__x86_64__)
-#include <immintrin.h>
+#include "platform/BytePermute.h"
 #endif
 
 namespace {
@@ -27,15 +27,6 @@ void BlendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int coun
   }
 }
 #if defined(__x86_64__)
-#define GIFT_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-// A 256-entry byte table looked up for the bytes whose bit is set in lanes (others come out 0).
-GIFT_VBMI inline __m512i LookUp(const __m512i table[4], __m512i index, __mmask64 lanes) {
-  const __mmask64 high = _mm512_movepi8_mask(index);
-  return _mm512_or_si512(
-      _mm512_maskz_permutex2var_epi8(lanes & ~high, table[0], index, table[1]),
-      _mm512_maskz_permutex2var_epi8(lanes & high, table[2], index, table[3]));
-}
 
 // BlendRow sixteen pixels at a time. Table entries above 255 (only T[255][255] = 256) are held
 // at 255 first: min(255, p + t) is the same with either share held, and a saturating byte add
@@ -64,12 +55,6 @@ GIFT_VBMI void BlendRows(const uint32_t* src, int srcStride, uint32_t* dst, int 
   }
 }
 
-bool ByteTables() {
-  static const bool supported = __builtin_cpu_supports("avx512f") &&
-                                __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vbmi");
-  return supported;
-}
 #endif
 
 }  // namespace
@@ -100,7 +85,7 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
   uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
 #if defined(__x86_64__)
-  if (ByteTables()) {
+  if (HasBytePermutes()) {
     uint8_t pictureBytes[256], targetBytes[256];
     for (int i = 0; i < 256; ++i) {
       pictureBytes[i] = static_cast<uint8_t>(std::min<int>(pictureShare[i], 255));

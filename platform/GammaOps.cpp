@@ -5,8 +5,11 @@
 #include "platform/CanvasState.h"
 #include "platform/Presentation.h"
 
-#if defined(__x86_64__) || defined(__SSE2__)
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include "platform/BytePermute.h"
 #endif
 
 namespace {
@@ -61,16 +64,6 @@ void CopyThroughTables(const uint32_t* __restrict src, uint32_t* __restrict dst,
 }
 
 #if defined(__x86_64__)
-#define GIFT_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-// One 256-entry byte table looked up for the bytes whose bit is set in lanes: the low and the
-// high half of the table are each a 128-byte two-register permute, picked by the index's top bit.
-GIFT_VBMI inline __m512i LookUp(const __m512i table[4], __m512i index, __mmask64 lanes) {
-  const __mmask64 high = _mm512_movepi8_mask(index);
-  return _mm512_or_si512(
-      _mm512_maskz_permutex2var_epi8(lanes & ~high, table[0], index, table[1]),
-      _mm512_maskz_permutex2var_epi8(lanes & high, table[2], index, table[3]));
-}
 
 // Sixteen pixels at a time through byte permutes: each channel's table is looked up for its own
 // bytes only, and the unused top byte comes out 0.
@@ -103,12 +96,6 @@ GIFT_VBMI void CopyThroughPermutes(const uint32_t* __restrict src, uint32_t* __r
   }
 }
 
-bool PermuteGamma() {
-  static const bool supported = __builtin_cpu_supports("avx512f") &&
-                                __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vbmi");
-  return supported;
-}
 #endif
 
 // The tables of the last ramp seen: a caller may copy a frame row by row through one ramp, and
@@ -146,7 +133,7 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
     return;
   }
 #if defined(__x86_64__)
-  if (PermuteGamma()) {
+  if (HasBytePermutes()) {
     CopyThroughPermutes(src, dst, count, tables.red, tables.green, tables.blue);
     return;
   }
