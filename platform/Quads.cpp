@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 #include "platform/CanvasState.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"

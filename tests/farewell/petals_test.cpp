@@ -5,7 +5,7 @@
 
 #include "farewell/FarewellFixture.h"
 #include "farewell/Petals.h"
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingFixture.h"
 #include "greeting/StarBursts.h"
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 #include "platform/Numbers.h"
 
 // Counts allocations while allocationsCounted is set, to show that the bursts allocate nothing.

@@ -5,7 +5,7 @@
 
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingFixture.h"
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
 #include "support/TestFiles.h"

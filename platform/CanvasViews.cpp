@@ -1,5 +1,5 @@
 // Read-only views of pictures, the blend buffer and the blend table (the quad views live with quads).
-#include "platform/CanvasInspect.h"
+#include "platform/CanvasViews.h"
 
 #include "platform/CanvasState.h"
 
