@@ -2,12 +2,12 @@
 #include "platform/ModulePlayer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <ostream>
 
 #include <libopenmpt/libopenmpt.hpp>
+
+#include "platform/DataFile.h"
 
 struct ModuleState {
   openmpt::module module;
@@ -27,18 +27,22 @@ ModulePlayer::~ModulePlayer() = default;
 std::unique_ptr<ModulePlayer> ModulePlayer::FromBytes(const std::vector<uint8_t>& bytes) {
   std::unique_ptr<ModulePlayer> player(new (std::nothrow) ModulePlayer());
   if (!player) return nullptr;
-  player->bytes_ = bytes;
+  try {
+    player->bytes_ = bytes;
+  } catch (...) {
+    return nullptr;
+  }
   if (!player->Build()) return nullptr;
   return player;
 }
 
 std::unique_ptr<ModulePlayer> ModulePlayer::FromFile(const char* path) {
   if (path == nullptr) return nullptr;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return nullptr;
-  return FromBytes(bytes);
+  std::unique_ptr<ModulePlayer> player(new (std::nothrow) ModulePlayer());
+  if (!player) return nullptr;
+  if (ReadDataFile(path, kMaxModuleFileBytes, player->bytes_) != DataFileRead::kRead) return nullptr;
+  if (!player->Build()) return nullptr;
+  return player;
 }
 
 bool ModulePlayer::Build() {

@@ -17,7 +17,8 @@ class ModulePlayer {
   ~ModulePlayer();
   // Parses the file's bytes; null when the library takes them for no module it knows.
   static std::unique_ptr<ModulePlayer> FromBytes(const std::vector<uint8_t>& bytes);
-  // Reads the whole file and parses it; null when it cannot be read or is no module.
+  // Reads the whole file (a regular file of at most kMaxModuleFileBytes, see DataFile.h) and parses
+  // it; null when it cannot be read, is too large or is no module.
   static std::unique_ptr<ModulePlayer> FromFile(const char* path);
 
   // Back to the first row of the first order, full volume, nothing rendered yet. Called by

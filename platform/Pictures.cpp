@@ -3,55 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/CanvasState.h"
+#include "platform/DataFile.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
 
 namespace {
-
-// Files above this size are refused as "not a picture" before anything is read into memory:
-// the largest picture a decoder accepts (256 MiB of pixels) never needs a bigger uncompressed file.
-constexpr long long kMaxPictureFileBytes = 512ll * 1024 * 1024;
-
-enum class ReadResult { kRead, kCannotOpen, kTooLarge };
-
-// Reads the whole file. A file that cannot be opened or read at all (missing, locked, a folder)
-// counts as not opened, so the caller changes nothing.
-ReadResult ReadWholeFile(const char* name, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return ReadResult::kCannotOpen;
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      info.st_size > kMaxPictureFileBytes) {
-    std::fclose(file);
-    return ReadResult::kTooLarge;
-  }
-  if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-  ReadResult result = ReadResult::kRead;
-  uint8_t chunk[65536];
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    if (got > 0) {
-      if (static_cast<long long>(bytes.size() + got) > kMaxPictureFileBytes) {
-        result = ReadResult::kTooLarge;
-        break;
-      }
-      bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (got < sizeof chunk) {
-      if (std::ferror(file) != 0 && bytes.empty()) result = ReadResult::kCannotOpen;
-      break;
-    }
-  }
-  std::fclose(file);
-  return result;
-}
 
 PictureRecord& RecordFor(int picture) {
   auto& pictures = Canvas().pictures;
@@ -94,13 +55,14 @@ bool ClipPicture(int width, int height, int x, int y, ClipBox& box) {
 bool LoadPicture(int picture, const char* file, int mode) {
   if (file == nullptr || picture < 0 || picture > kMaxRegistryNumber) return false;
   std::vector<uint8_t> bytes;
-  const ReadResult read = ReadWholeFile(file, bytes);
-  if (read == ReadResult::kCannotOpen) return false;
+  // A file that cannot be opened (missing, locked, a folder, a pipe, a device) changes nothing.
+  const DataFileRead read = ReadDataFile(file, kMaxPictureFileBytes, bytes);
+  if (read == DataFileRead::kCannotOpen) return false;
 
   // The file opened: the old picture goes whatever the bytes hold.
   PictureRecord& record = RecordFor(picture);
   record = PictureRecord{};
-  if (read == ReadResult::kTooLarge) return false;
+  if (read == DataFileRead::kTooLarge) return false;
 
   DecodedPicture decoded;
   if (!DecodePicture(bytes.data(), bytes.size(), decoded)) return false;

@@ -1,12 +1,10 @@
 // The text files: opened only for reading (created empty when missing), read line by line.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "platform/DataFile.h"
 #include "platform/Presentation.h"
 
 namespace {
@@ -25,19 +23,9 @@ void CloseFile(int file) {
 // Opens name for reading only, so nothing can ever change or truncate it. A missing file is
 // created empty first. Anything but a regular file (a folder, a pipe, a device) is refused.
 std::FILE* OpenForReading(const char* name) {
-  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    const int created = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (created >= 0) close(created);
-    fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  }
+  int fd = OpenDataFile(name);
+  if (fd < 0 && CreateEmptyDataFile(name)) fd = OpenDataFile(name);
   if (fd < 0) return nullptr;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* stream = fdopen(fd, "rb");
   if (stream == nullptr) close(fd);
   return stream;
