@@ -30,7 +30,7 @@ class Platform {
   virtual void FrameDone() {}
 
   // ---- Clocks ----
-  virtual uint32_t TickCount() = 0;          // milliseconds, for SeedRandom
+  virtual uint32_t TickCount() = 0;          // the system's milliseconds since boot, for SeedRandom
   virtual uint64_t CounterFrequency() = 0;   // 0: no high-resolution counter
   virtual uint64_t Counter() = 0;
 

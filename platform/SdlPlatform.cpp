@@ -4,7 +4,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <time.h>
+#endif
 
 #include "platform/Canvas.h"
 
@@ -27,6 +34,26 @@ std::string ToUtf8(const char* text) {
   SDL_free(converted);
   return out;
 }
+
+// True when name is one of the comma-separated driver names in list, in any case.
+bool ListNames(const char* list, const char* name) {
+  if (list == nullptr || name == nullptr) return false;
+  const size_t length = std::strlen(name);
+  for (const char* item = list; *item != '\0';) {
+    const char* end = std::strchr(item, ',');
+    const size_t itemLength = end ? static_cast<size_t>(end - item) : std::strlen(item);
+    if (itemLength == length && SDL_strncasecmp(item, name, length) == 0) return true;
+    if (end == nullptr) break;
+    item = end + 1;
+  }
+  return false;
+}
+
+// SDL's drivers that draw into memory, with nothing on any screen. SDL falls back to one of them
+// when no display can be reached; the show takes them only when asked for by name.
+bool IsStandInDriver(const char* driver) {
+  return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -40,8 +67,17 @@ SdlPlatform::~SdlPlatform() {
 
 // ---- Graphics ----
 bool SdlPlatform::StartGraphics() {
-  if (!videoUp_) videoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return videoUp_;
+  if (videoUp_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // With no display to reach, a show drawn into memory would run unseen with the terminal looking
+  // hung: that is no display, unless SDL_VIDEODRIVER (as a test or CI sets it) asked for it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (IsStandInDriver(driver) && !ListNames(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  videoUp_ = true;
+  return true;
 }
 
 bool SdlPlatform::StartQuads() { return videoUp_; }  // quads are drawn in software
@@ -134,7 +170,21 @@ void SdlPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
 }
 
 // ---- Clocks ----
-uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
+// The system's milliseconds since it started, as the seed of the random generator: SDL's own tick
+// count starts at 0 with the program and would give every run the same numbers.
+uint32_t SdlPlatform::TickCount() {
+#if defined(_WIN32)
+  return GetTickCount();
+#else
+  timespec now{};
+#if defined(CLOCK_BOOTTIME)
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+#endif
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                               static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+#endif
+}
 uint64_t SdlPlatform::CounterFrequency() { return SDL_GetPerformanceFrequency(); }
 uint64_t SdlPlatform::Counter() { return SDL_GetPerformanceCounter(); }
 
