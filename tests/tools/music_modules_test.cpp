@@ -1,4 +1,5 @@
-// The default show's two modules: they load cleanly, the break sits on the beat rows, timing and loops hold.
+// The default show's two modules: they load cleanly, the break sits on the beat rows, timing and loops
+// hold, and each plays longer than its scene at 60 frames a second without repeating itself.
 #include <gtest/gtest.h>
 
 #include <libopenmpt/libopenmpt.hpp>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/content/GreetingText.h"
 #include "tools/content/MusicModules.h"
 #include "tools/content/SynthInstruments.h"
 #include "tools/content/SynthScore.h"
@@ -91,7 +93,7 @@ TEST(MusicModules, SoundtrackShape) {
   auto l = Load(SoundtrackBytes());
   openmpt::module& mod = *l->mod;
   EXPECT_GE(mod.get_num_orders(), 11);
-  EXPECT_EQ(mod.get_num_channels(), 8);
+  EXPECT_EQ(mod.get_num_channels(), 10);
   EXPECT_EQ(mod.get_num_patterns(), static_cast<int>(ComposeSoundtrack().patterns.size()));
   EXPECT_EQ(SoundtrackBytes()[66], kSoundtrackThemeOrder);  // restart position
   EXPECT_EQ(SoundtrackBytes()[67], 0);
@@ -159,18 +161,73 @@ TEST(MusicModules, SoundtrackTimingAsTheGreetingSeesIt) {
   EXPECT_LT(peak, 32767);  // and never clipped
 }
 
-TEST(MusicModules, SoundtrackThemeLoopsForTheScroller) {
+bool SameNote(const XmNote& a, const XmNote& b) {
+  return a.note == b.note && a.instrument == b.instrument && a.volume == b.volume && a.effect == b.effect &&
+         a.param == b.param;
+}
+bool SamePattern(const XmPattern& a, const XmPattern& b) {
+  return a.rows == b.rows && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), b.cells.end(), SameNote);
+}
+
+// The longest run of consecutive orders whose patterns sound note for note like an earlier run, in orders.
+int LongestRepeatedRun(const XmModule& m) {
+  const int n = static_cast<int>(m.orders.size());
+  int longest = 0;
+  for (int later = 1; later < n; ++later)
+    for (int earlier = 0; earlier < later; ++earlier) {
+      int run = 0;
+      while (later + run < n &&
+             SamePattern(m.patterns[m.orders[earlier + run]], m.patterns[m.orders[later + run]]))
+        ++run;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}
+
+TEST(MusicModules, RepeatedRunsAreFoundInAnOrderList) {
+  XmModule m;
+  m.channels = 2;
+  for (const char* note : {"C4", "D4", "E4"}) {
+    m.patterns.push_back(synth::EmptyPattern(2, 4));
+    synth::Cell(m.patterns.back(), 2, 0, 0) = XmNote{synth::NoteNumber(note), 1, 0, 0, 0};
+  }
+  m.patterns.push_back(m.patterns[1]);  // a copy under another number sounds the same
+  const std::pair<std::vector<uint8_t>, int> cases[] = {
+      {{0, 1, 2}, 0}, {{0, 1, 0, 1, 2}, 2}, {{0, 1, 2, 0, 3, 2}, 3}, {{1, 1, 1, 1}, 3}, {{2, 0, 1, 2, 1, 0}, 1},
+  };
+  for (const auto& [orders, run] : cases) {
+    m.orders = orders;
+    EXPECT_EQ(LongestRepeatedRun(m), run) << ::testing::PrintToString(orders);
+  }
+}
+
+// At 60 frames a second the greeting's scroller part lasts about eight minutes: the song runs through
+// all of it before it starts over at order 10, and no stretch of it repeats an earlier one for 30 s.
+TEST(MusicModules, SoundtrackPlaysThroughTheGreetingWithoutRepeating) {
+  const XmModule m = ComposeSoundtrack();
   auto l = Load(SoundtrackBytes());
   openmpt::module& mod = *l->mod;
-  const double firstPass = mod.get_duration_seconds();
+  const double rowSeconds = 6 * 2.5 / 135;
+  const double scrollerStart = kSoundtrackThemeOrder * 64 * rowSeconds;
+  const std::string text = MakeGreetingText();
+  const long scrollerFrames = MarkerFrame(static_cast<int>(text.find('&')) + 1) + kFadeOutFrames;
+  EXPECT_GT(mod.get_duration_seconds(), scrollerStart + scrollerFrames / 60.0);
+  EXPECT_LT(LongestRepeatedRun(m) * 64 * rowSeconds, 30.0);
+  // Once through, it starts over where the scroller began.
   mod.set_repeat_count(-1);
-  mod.set_position_seconds(firstPass - 1.0);
+  mod.set_position_seconds(mod.get_duration_seconds() - 1.0);
   const std::vector<RowSpan> spans = Walk(mod, 2.0);
   ASSERT_FALSE(spans.empty());
   EXPECT_EQ(spans.front().order, mod.get_num_orders() - 1);
   EXPECT_EQ(spans.back().order, kSoundtrackThemeOrder);
-  // The looping part alone lasts long enough not to repeat every few seconds.
-  EXPECT_GT(firstPass - (kSoundtrackThemeOrder * 64 * 6 * 2.5 / 135), 45.0);
+}
+
+TEST(MusicModules, SoundtrackIsAudibleAndUnclippedThroughout) {
+  auto l = Load(SoundtrackBytes());
+  int16_t peak = 0;
+  Walk(*l->mod, l->mod->get_duration_seconds(), &peak);
+  EXPECT_GT(peak, 4000);
+  EXPECT_LT(peak, 32767);
 }
 
 TEST(MusicModules, FinaleLoopsSeamlessly) {
@@ -180,7 +237,10 @@ TEST(MusicModules, FinaleLoopsSeamlessly) {
   ASSERT_GE(m.restartPosition, 0);
   ASSERT_LT(static_cast<size_t>(m.restartPosition), m.orders.size());
   const double firstPass = mod.get_duration_seconds();
-  EXPECT_GE(firstPass, 60.0);
+  // The farewell lasts 17,904 frames, about five minutes at 60 frames a second: the piece outlasts it
+  // and never repeats itself for half a minute.
+  EXPECT_GT(firstPass, 17904 / 60.0);
+  EXPECT_LT(LongestRepeatedRun(m) * 64 * 6 * 2.5 / 90, 30.0);
   mod.set_repeat_count(-1);
   mod.set_position_seconds(firstPass - 1.0);
   int16_t peak = 0;
@@ -194,7 +254,7 @@ TEST(MusicModules, FinaleLoopsSeamlessly) {
 TEST(MusicModules, FinaleIsAudibleAndUnclipped) {
   auto l = Load(FinaleBytes());
   int16_t peak = 0;
-  Walk(*l->mod, 60.0, &peak);
+  Walk(*l->mod, l->mod->get_duration_seconds(), &peak);
   EXPECT_GT(peak, 4000);
   EXPECT_LT(peak, 32767);
 }
@@ -243,6 +303,21 @@ TEST(Synth, LinesOfNotesFillThePattern) {
     EXPECT_EQ(synth::WriteLine(p, 2, 0, 0, 1, 40, bad), -1) << bad;
 }
 
+TEST(Synth, TransposeMovesNotesAndKeepsKeyOffs) {
+  XmPattern p = synth::EmptyPattern(2, 8);
+  synth::WriteLine(p, 2, 1, 0, 1, 40, "C4:2 -:2 B7:2 C0:2");
+  synth::WriteLine(p, 2, 0, 0, 1, 40, "C4:8");
+  synth::Transpose(p, 2, 1, 3);
+  EXPECT_EQ(synth::Cell(p, 2, 0, 1).note, synth::NoteNumber("Eb4"));
+  EXPECT_EQ(synth::Cell(p, 2, 2, 1).note, synth::kKeyOff);
+  EXPECT_EQ(synth::Cell(p, 2, 4, 1).note, synth::NoteNumber("B7"));  // would leave the range: stays
+  EXPECT_EQ(synth::Cell(p, 2, 6, 1).note, synth::NoteNumber("D#0"));
+  EXPECT_EQ(synth::Cell(p, 2, 0, 0).note, synth::NoteNumber("C4"));  // other channels untouched
+  synth::Transpose(p, 2, 1, -12);
+  EXPECT_EQ(synth::Cell(p, 2, 0, 1).note, synth::NoteNumber("Eb3"));
+  EXPECT_EQ(synth::Cell(p, 2, 6, 1).note, synth::NoteNumber("D#0"));  // below C-0: stays
+}
+
 TEST(Synth, EchoAndLoudness) {
   XmModule m;
   m.channels = 2;
@@ -267,10 +342,12 @@ TEST(Synth, InstrumentsPlayInTune) {
     XmInstrument (*make)();
     const char* note;
     double hz;
+    bool holds;  // false: it dies away by itself
   };
-  for (const Case c : {Case{synth::BassInstrument, "A2", 110.0}, Case{synth::LeadInstrument, "A4", 440.0},
-                       Case{synth::PadInstrument, "A3", 220.0}, Case{synth::GlowInstrument, "E4", 329.63},
-                       Case{synth::BellInstrument, "A5", 880.0}}) {
+  for (const Case c : {Case{synth::BassInstrument, "A2", 110.0, true}, Case{synth::LeadInstrument, "A4", 440.0, true},
+                       Case{synth::PadInstrument, "A3", 220.0, true}, Case{synth::GlowInstrument, "E4", 329.63, true},
+                       Case{synth::ReedInstrument, "D5", 587.33, true}, Case{synth::BellInstrument, "A5", 880.0, false},
+                       Case{synth::PluckInstrument, "E4", 329.63, false}}) {
     XmModule m;
     m.channels = 2;
     m.orders = {0};
@@ -298,8 +375,10 @@ TEST(Synth, InstrumentsPlayInTune) {
     for (int i = from; i < from + window; ++i) early = std::max<int16_t>(early, static_cast<int16_t>(std::abs(buf[i])));
     for (int i = kRate; i < 2 * kRate; ++i) late = std::max<int16_t>(late, static_cast<int16_t>(std::abs(buf[i])));
     EXPECT_GT(early, 1000) << c.note;
-    if (c.make != synth::BellInstrument) {
+    if (c.holds) {
       EXPECT_GT(late, early / 2) << c.note << " holds through its loop";
+    } else {
+      EXPECT_LT(late, early / 4) << c.note << " dies away";
     }
   }
 }

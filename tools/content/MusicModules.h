@@ -3,8 +3,9 @@
 #include "tools/content/XmWriter.h"
 
 // soundtrack.xm: a calm opening (orders 0 to 8, about a minute), a drum break in order 9 whose
-// drum channel holds hits exactly on the greeting's beat rows, and from order 10 a main theme that
-// loops (restart position 10) for as long as the scroller runs.
+// drum channel holds hits exactly on the greeting's beat rows, and from order 10 a song composed
+// through for over eight minutes (the theme, its variations, bridges, breakdowns, key changes), so
+// the greeting ends before it starts over at order 10 even at 60 frames a second.
 XmModule ComposeSoundtrack();
 // final.xm: a gentle piece for the farewell; after a short opening it loops seamlessly.
 XmModule ComposeFinale();

@@ -106,4 +106,35 @@ XmInstrument GlowInstrument() {
   return ins;
 }
 
+XmInstrument ReedInstrument() {
+  ToneRecipe r;
+  r.name = "reed";
+  r.period = 64;
+  r.loopCycles = 256;
+  r.detunes = {0, 1};
+  r.weights = {1.0, 0.35};
+  // Odd harmonics, gently rolled off: a hollow, woody voice beside the flute-like lead.
+  r.harmonics = {1.0, 0.04, 0.42, 0.03, 0.22, 0.02, 0.11, 0.0, 0.05};
+  XmInstrument ins = Wrap("reed", MakeTone(r), 144);
+  ins.volumeEnvelope = Held(6, 18, 48, 24);
+  ins.fadeout = 640;
+  return ins;
+}
+
+XmInstrument PluckInstrument() {
+  ToneRecipe r;
+  r.name = "pluck";
+  r.period = 128;
+  r.loopCycles = 128;
+  r.harmonics = {1.0, 0.45, 0.22, 0.12, 0.06, 0.03};
+  r.attackCycles = 4;
+  r.attackHarmonics = {0.0, 0.3, 0.35, 0.3, 0.22, 0.15, 0.1, 0.06};
+  XmInstrument ins = Wrap("pluck", MakeTone(r), 104);
+  // No sustain: the string dies away over about a second whether the key is held or not.
+  ins.volumeEnvelope.points = {{0, 64}, {3, 52}, {14, 30}, {40, 12}, {90, 0}};
+  ins.volumeEnvelope.on = true;
+  ins.fadeout = 512;
+  return ins;
+}
+
 }  // namespace synth

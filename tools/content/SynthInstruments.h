@@ -15,5 +15,7 @@ XmInstrument PadInstrument();    // three detuned 16-bit saw voices, soft-edged,
 XmInstrument LeadInstrument();   // 8-bit flute-like lead with a gentle chorus
 XmInstrument BellInstrument();   // 16-bit celesta-like bell, dies away by itself
 XmInstrument GlowInstrument();   // 8-bit mellow pad for the farewell, rounder than PadInstrument
+XmInstrument ReedInstrument();   // 16-bit hollow, clarinet-like lead: odd harmonics, a slow breath in
+XmInstrument PluckInstrument();  // 16-bit harp-like pluck that dies away by itself, for arpeggios
 
 }  // namespace synth

@@ -89,6 +89,15 @@ void WriteEcho(XmPattern& pattern, int channels, int from, int to, int delay, in
   }
 }
 
+void Transpose(XmPattern& pattern, int channels, int channel, int semitones) {
+  for (int row = 0; row < pattern.rows; ++row) {
+    XmNote& cell = Cell(pattern, channels, row, channel);
+    if (cell.note == 0 || cell.note == kKeyOff) continue;
+    const int moved = cell.note + semitones;
+    if (moved >= 1 && moved <= 96) cell.note = static_cast<uint8_t>(moved);
+  }
+}
+
 void ScaleVolumes(XmModule& module, int percent) {
   for (XmPattern& p : module.patterns)
     for (XmNote& n : p.cells)

@@ -29,6 +29,9 @@ int WriteLine(XmPattern& pattern, int channels, int channel, int row, uint8_t in
 // Copies channel `from` to channel `to` `delay` rows later at `percent` of its volume: a tracker echo.
 void WriteEcho(XmPattern& pattern, int channels, int from, int to, int delay, int percent, uint8_t defaultVolume);
 
+// Moves every note of a channel (key offs stay) by `semitones`; notes that would leave 1..96 stay put.
+void Transpose(XmPattern& pattern, int channels, int channel, int semitones);
+
 // Raises (or lowers) every set-volume in the module's patterns to `percent` of itself, at most 64:
 // the mix is written in comfortable small numbers, and this sets the module's overall loudness.
 void ScaleVolumes(XmModule& module, int percent);
