@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 
 std::array<PetalRecord, kPetalCount> petals{};
@@ -38,10 +39,10 @@ void DrawPetals() {
   for (const PetalRecord& record : petals) {
     const double phase = record.swayPhase;
     const double speed = record.fallSpeed;
-    const int x = Nearest(std::sin(phase) * record.swayAmplitude + record.baseX);
+    const int x = Nearest(PortableSin(phase) * record.swayAmplitude + record.baseX);
     SizeQuad(record.quad, record.petalSize, record.petalSize);
     // Rocks about 250, twenty units anticlockwise from upright, by up to 15 units per pixel of speed.
-    const int angle = Nearest(speed * 15.0 * std::cos(phase + speed) + 250.0);
+    const int angle = Nearest(speed * 15.0 * PortableCos(phase + speed) + 250.0);
     TurnQuad(record.quad, angle, 0);
     DrawQuad(record.quad, x, Nearest(record.topY), record.alpha);
   }

@@ -4,6 +4,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingState.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 
 // Steps added each frame, all 32-bit floats. 0x1.999998p-5f is 0.049999997, one unit in the last
@@ -34,8 +35,8 @@ void StepRoseSpiral() {
   // frame 2000 it grows again on the far side of the centre.
   const double radius = static_cast<double>(s.roseRadiusOffset) + kBaseRadius;
   const double angle = static_cast<double>(s.swingAngleA);
-  const int x = Nearest(radius * std::sin(angle) + kCentreX);
-  const int y = Nearest(radius * std::cos(angle) + kCentreY);
+  const int x = Nearest(radius * PortableSin(angle) + kCentreX);
+  const int y = Nearest(radius * PortableCos(angle) + kCentreY);
   // Levels below 1 and above 255 are clamped by DrawBlendedPicture itself.
   DrawBlendedPicture(kRosePicture, x, y, Nearest(s.roseLevel));
   EndBlending();

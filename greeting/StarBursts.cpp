@@ -6,6 +6,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingState.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 
 std::array<BurstRecord, kBurstCount> bursts{};
@@ -62,8 +63,8 @@ void DrawBursts() {
       b = b + twist;
       // cos and sin are taken in double of the float angles, the point worked out in double and
       // then stored as a 32-bit float before rounding to the pixel.
-      const double cosA = std::cos(static_cast<double>(a));
-      const double sinB = std::sin(static_cast<double>(b));
+      const double cosA = PortableCos(static_cast<double>(a));
+      const double sinB = PortableSin(static_cast<double>(b));
       const float x = static_cast<float>(record.centreX + record.radius * cosA);
       const float y = static_cast<float>(record.centreY + record.radius * sinB);
       // Several bursts may share a quad, so each star is sized just before it is drawn.

@@ -5,6 +5,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingState.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 
 constexpr double kSwingAmplitudeX = 130.0;  // pixels
@@ -20,9 +21,9 @@ void StepSwingAway() {
     // Both angles run backwards from where the rose spiral and the beat pulse left them.
     s.swingAngleA = s.swingAngleA - s.swingAwayStepA;
     s.swingAngleB = s.swingAngleB - s.swingAwayStepB;
-    const double x = std::sin(static_cast<double>(s.swingAngleA)) * kSwingAmplitudeX +
+    const double x = PortableSin(static_cast<double>(s.swingAngleA)) * kSwingAmplitudeX +
                      kSwingCentreX - s.slideOutCount;
-    const double y = std::cos(static_cast<double>(s.swingAngleB)) * kSwingAmplitudeY +
+    const double y = PortableCos(static_cast<double>(s.swingAngleB)) * kSwingAmplitudeY +
                      kSwingCentreY - s.slideOutCount;
     DrawPicture(kSwingPicture, Nearest(x), Nearest(y));
   }

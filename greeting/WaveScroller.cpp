@@ -7,6 +7,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingState.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 
 int32_t nextGlyphY = 0;
@@ -67,7 +68,7 @@ void StepWaveScroller() {
   int x = s.scrollX;
   for (int k = 0; k < kSlots; ++k) {
     StepSlot(k, x);
-    nextGlyphY = Nearest(150.0 * std::sin(static_cast<double>(p)) + 220.0);
+    nextGlyphY = Nearest(150.0 * PortableSin(static_cast<double>(p)) + 220.0);
     x += kSlotWidth;
     p += s.scrollPhaseStep;
   }

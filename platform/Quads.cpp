@@ -5,6 +5,7 @@
 #include "platform/CanvasViews.h"
 #include "platform/CanvasState.h"
 #include "platform/Platform.h"
+#include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 #include "platform/QuadRaster.h"
 
@@ -120,8 +121,8 @@ void TurnQuad(int quad, int angle, int mode) {
   static constexpr int kTurnOrder[4] = {0, 1, 3, 2};
   float phik = phi;
   for (int k = 0; k < 4; ++k) {
-    const double c = std::cos(double{phik});
-    const double s = std::sin(double{phik});
+    const double c = PortableCos(double{phik});
+    const double s = PortableSin(double{phik});
     QuadCorner& corner = record->corners[kTurnOrder[k]];
     corner.x = static_cast<float>(hw + hw * c + hh * s);
     corner.y = static_cast<float>(hh + hw * s - hh * c);

@@ -14,6 +14,7 @@
 #include "greeting/StarBursts.h"
 #include "platform/CanvasViews.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 
 // Counts allocations while allocationsCounted is set, to show that the bursts allocate nothing.
 namespace {
@@ -234,8 +235,8 @@ TEST_F(BurstTest, StarsSitOnTheRingAtTheRoundedCorners) {
     std::set<std::pair<int, int>> expected;
     std::map<std::pair<int, int>, int> hits;  // stars per pixel; a pixel hit twice is blended twice
     for (int k = 1; k <= kStarsPerBurst; ++k) {
-      const int x = Nearest(c.centreX + 101 * std::cos(static_cast<double>(k)));
-      const int y = Nearest(c.centreY + 101 * std::sin(static_cast<double>(c.twist * k)));
+      const int x = Nearest(c.centreX + 101 * PortableCos(static_cast<double>(k)));
+      const int y = Nearest(c.centreY + 101 * PortableSin(static_cast<double>(c.twist * k)));
       if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) {
         expected.insert({x, y});
         ++hits[{x, y}];
@@ -288,8 +289,8 @@ TEST_F(BurstTest, SpinTurnsBothAnglesOfEveryStar) {
   float a = bursts[0].baseAngle;
   for (int k = 1; k <= kStarsPerBurst; ++k) {
     a = a + 1.0f;
-    expected.insert({Nearest(320 + 101 * std::cos(static_cast<double>(a))),
-                     Nearest(240 + 101 * std::sin(static_cast<double>(a)))});
+    expected.insert({Nearest(320 + 101 * PortableCos(static_cast<double>(a))),
+                     Nearest(240 + 101 * PortableSin(static_cast<double>(a)))});
   }
   EXPECT_EQ(LitPixels(), expected);
 }

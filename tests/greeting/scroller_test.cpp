@@ -6,6 +6,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingFixture.h"
 #include "platform/Numbers.h"
+#include "platform/PortableTrig.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint32_t kPictureZeroColour = 0x0000FFFF;
 uint32_t GlyphColour(char c) { return 0x00400000u + static_cast<unsigned char>(c); }
 
 // Height of a glyph drawn after a slot of phase p.
-int WaveHeight(float p) { return Nearest(150.0 * std::sin(static_cast<double>(p)) + 220.0); }
+int WaveHeight(float p) { return Nearest(150.0 * PortableSin(static_cast<double>(p)) + 220.0); }
 
 // Phases of the sixteen slots of one call, added up in float as the slots go.
 std::vector<float> SlotPhases(float first, float step) {
