@@ -73,7 +73,8 @@ bool BeginBlending() {
 void DrawBlendedPicture(int picture, int x, int y, int level) {
   const PictureRecord* record = FindPicture(picture);
   ClipBox box;
-  if (record == nullptr || !ClipPicture(record->width, record->height, x, y, box)) return;
+  if (record == nullptr || Canvas().pixelsSkipped) return;
+  if (!ClipPicture(record->width, record->height, x, y, box)) return;
   level = std::clamp(level, 1, 255);
   // The two columns of the table this level uses: T[.][level] and T[.][256 - level].
   uint16_t pictureShare[256];
@@ -104,7 +105,7 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
 
 void EndBlending() {
   CanvasState& canvas = Canvas();
-  if (canvas.blendBuffer) {
+  if (canvas.blendBuffer && !canvas.pixelsSkipped) {
     std::memcpy(canvas.backBuffer.data(), canvas.blendBuffer.get(),
                 kScreenPixels * sizeof(uint32_t));
   }

@@ -91,7 +91,10 @@ void ReleaseGraphics() {
   CurrentPlatform().ReleaseGraphics();
 }
 
+void SetPixelsSkipped(bool skipped) { Canvas().pixelsSkipped = skipped; }
+
 void ClearFrame(int r, int g, int b) {
+  if (Canvas().pixelsSkipped) return;
   const uint32_t colour = static_cast<uint32_t>(ClampLevel(r)) << 16 |
                           static_cast<uint32_t>(ClampLevel(g)) << 8 |
                           static_cast<uint32_t>(ClampLevel(b));

@@ -15,6 +15,10 @@ const GammaRamp& RampInForce();
 const GammaRamp& ReferenceRamp();
 // While false, DrawPicture and DrawKeyedPicture draw nothing (the show's window lost the focus).
 void SetDisplayActive(bool active);
+// While true, clearing, drawing, blending and quads change no pixel; everything else (pictures,
+// quads, the ramp, the targets) goes on as usual. For tools that follow the show's course without
+// looking at it (the folder check); the show never sets it.
+void SetPixelsSkipped(bool skipped);
 // Makes the back buffer the drawing target again (end of PresentFrame).
 void ResetDrawingTarget();
 // Frees every picture and the blend buffer and puts the identity ramp in force (CloseShowScreen).

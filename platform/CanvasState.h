@@ -36,6 +36,7 @@ struct CanvasState {
   std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
   uint32_t* target = nullptr;              // back buffer or blend buffer
   bool displayActive = true;               // false: DrawPicture / DrawKeyedPicture draw nothing
+  bool pixelsSkipped = false;              // true: no drawing operation touches a pixel
   GammaRamp rampInForce;                   // the ramp the next frame is shown through
   GammaRamp referenceRamp;                 // all zero until SetScreenGamma(.., mode != 0)
   std::vector<PictureRecord> pictures;     // indexed by picture number, grows with the numbers used

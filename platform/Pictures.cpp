@@ -103,7 +103,7 @@ void SetPictureKey(int picture, int r, int g, int b) {
 void DrawPicture(int picture, int x, int y) {
   const PictureRecord* record = FindPicture(picture);
   ClipBox box;
-  if (record == nullptr || !Canvas().displayActive) return;
+  if (record == nullptr || !Canvas().displayActive || Canvas().pixelsSkipped) return;
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
   uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
@@ -117,7 +117,7 @@ void DrawPicture(int picture, int x, int y) {
 void DrawKeyedPicture(int picture, int x, int y) {
   const PictureRecord* record = FindPicture(picture);
   ClipBox box;
-  if (record == nullptr || !Canvas().displayActive) return;
+  if (record == nullptr || !Canvas().displayActive || Canvas().pixelsSkipped) return;
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t key = record->data->key;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;

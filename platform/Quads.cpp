@@ -132,7 +132,7 @@ void TurnQuad(int quad, int angle, int mode) {
 
 void DrawQuad(int quad, int x, int y, int alpha) {
   const QuadRecord* record = FindQuad(quad);
-  if (record == nullptr) return;
+  if (record == nullptr || Canvas().pixelsSkipped) return;
   const int a = ((alpha % 256) + 256) % 256;
   if (a == 0) return;
   RasterCorner corners[4];

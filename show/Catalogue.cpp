@@ -1,9 +1,11 @@
 // The resource catalogue: file names, numbers, load modes and transparent colours of every resource.
 #include "show/Catalogue.h"
 
+#include <cstdio>
 #include <string>
 
 #include "greeting/GreetingState.h"
+#include "show/CodePage1251.h"
 #include "platform/Presentation.h"
 
 const std::string glyphChars =
@@ -13,33 +15,90 @@ const std::string glyphChars =
 
 namespace {
 
+constexpr uint32_t kGlyphKey = 0xFEFEFE;
+
 std::string Numbered(const char* stem, int n) { return stem + std::to_string(n) + ".scr"; }
 
-// A code page 1251 byte as UTF-8: the glyph files are named by their character's UTF-8 form.
-std::string Utf8Of(unsigned char c) {
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  unsigned cp = 0;
-  if (c >= 0xE0) cp = 0x0430 + (c - 0xE0);  // а..я
-  else if (c == 0xB8) cp = 0x0451;          // ё
-  else return std::string(1, static_cast<char>(c));
-  std::string s;
-  s += static_cast<char>(0xC0 | (cp >> 6));
-  s += static_cast<char>(0x80 | (cp & 0x3F));
-  return s;
+bool IsMarker(unsigned char c) { return c == '+' || c == '*' || c == '&'; }
+
+std::string MakeExtraGlyphChars() {
+  std::string chars;
+  for (int c = 0x21; c <= 0xFF; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsPrintableCp1251(byte) && !IsMarker(byte) &&
+        glyphChars.find(static_cast<char>(byte)) == std::string::npos)
+      chars += static_cast<char>(byte);
+  }
+  return chars;
 }
 
 void LoadGlyph(unsigned char c) {
   const int number = c;
-  const std::string utf8 = Utf8Of(c) + ".scr";
   // Data copied from older systems may still carry the raw single-byte name.
-  if (!LoadPicture(number, utf8.c_str(), 0) && utf8.size() > 5) {
-    const std::string raw = std::string(1, static_cast<char>(c)) + ".scr";
-    LoadPicture(number, raw.c_str(), 0);
-  }
+  if (!LoadPicture(number, GlyphFileName(c).c_str(), 0) && c >= 0x80)
+    LoadPicture(number, RawGlyphFileName(c).c_str(), 0);
   SetPictureKey(number, 254, 254, 254);
 }
 
+// An extra glyph changes nothing unless its file is there.
+void LoadExtraGlyph(unsigned char c) {
+  if (LoadPicture(c, GlyphFileName(c).c_str(), 0)) SetPictureKey(c, 254, 254, 254);
+}
+
 }  // namespace
+
+const std::string extraGlyphChars = MakeExtraGlyphChars();
+
+std::string GlyphFileName(unsigned char code) {
+  if (glyphChars.find(static_cast<char>(code)) != std::string::npos)
+    return Utf8Of(Cp1251ToUnicode(code)) + ".scr";
+  char name[16];
+  std::snprintf(name, sizeof name, "u+%04X.scr", static_cast<unsigned>(Cp1251ToUnicode(code)));
+  return name;
+}
+
+std::string RawGlyphFileName(unsigned char code) {
+  if (code < 0x80 || glyphChars.find(static_cast<char>(code)) == std::string::npos) return {};
+  return std::string(1, static_cast<char>(code)) + ".scr";
+}
+
+const std::vector<CataloguePicture>& CataloguePictures() {
+  static const std::vector<CataloguePicture> pictures = [] {
+    std::vector<CataloguePicture> list;
+    auto add = [&list](std::string file, int picture, int mode, uint32_t key, PictureRole role,
+                       bool farewell) {
+      CataloguePicture p;
+      p.file = std::move(file);
+      p.picture = picture;
+      p.mode = mode;
+      p.key = key;
+      p.role = role;
+      p.farewell = farewell;
+      list.push_back(std::move(p));
+    };
+    add("cace.scr", 0, 0, 0, PictureRole::swingCard, false);
+    add("rose.scr", 1, 1, 0, PictureRole::rose, false);
+    add("happy0.scr", 2, 4, 0, PictureRole::pulse, false);
+    for (int n = 0; n < 8; ++n) add(Numbered("star", n), n + 3, 4, 0, PictureRole::star, false);
+    for (const char ch : glyphChars) {
+      const auto c = static_cast<unsigned char>(ch);
+      add(GlyphFileName(c), c, 0, kGlyphKey, PictureRole::glyph, false);
+      list.back().rawFile = RawGlyphFileName(c);
+    }
+    for (const char ch : extraGlyphChars) {
+      const auto c = static_cast<unsigned char>(ch);
+      add(GlyphFileName(c), c, 0, kGlyphKey, PictureRole::extraGlyph, false);
+    }
+    add("scr.scr", 260, 0, 0, PictureRole::background, false);
+    for (int n = 0; n < 20; ++n)
+      add(Numbered("scr", n), 261 + n, 0, 0, PictureRole::background, false);
+    add("final.scr", 0, 0, 0, PictureRole::farewellBackground, true);
+    for (int n = 0; n < 3; ++n) add(Numbered("lipestok", n), n + 1, 4, 0, PictureRole::petal, true);
+    for (int n = 0; n < 24; ++n) add(Numbered("c", n), n + 4, 0, 0, PictureRole::credit, true);
+    return list;
+  }();
+  return pictures;
+}
 
 void LoadGreetingResources() {
   LoadPicture(0, "cace.scr", 0);
@@ -57,6 +116,7 @@ void LoadGreetingResources() {
   OpenTextFile(0, "text");
   greetingState.scrollText = ReadTextLine();
   for (const char ch : glyphChars) LoadGlyph(static_cast<unsigned char>(ch));
+  for (const char ch : extraGlyphChars) LoadExtraGlyph(static_cast<unsigned char>(ch));
   LoadPicture(260, "scr.scr", 0);
   for (int n = 0; n < 20; ++n) LoadPicture(261 + n, Numbered("scr", n).c_str(), 0);
   SetQuadFiltering(0);

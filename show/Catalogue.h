@@ -1,9 +1,52 @@
 // The resource catalogue: which file goes into which picture, quad, slot and file number.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The glyph set: the characters with a glyph picture, code page 1251 bytes, in loading order.
 extern const std::string glyphChars;
+
+// The extra glyphs: every other printable code page 1251 character except the markers "+", "*"
+// and "&" (the scroller draws those as "_"), in byte order. Loaded after the glyph set when their
+// files exist; without them nothing changes.
+extern const std::string extraGlyphChars;
+
+// The file a glyph picture is loaded from. The glyph set: the character's UTF-8 form and ".scr"
+// ("а.scr"). Extra glyphs: "u+" and the character's Unicode code point as four upper-case hex
+// digits ("u+0041.scr" for "A", "u+0410.scr" for "А"), a name that no other glyph's name equals
+// even where upper and lower case are one (Windows, macOS) and that every file system can hold.
+std::string GlyphFileName(unsigned char code);
+// The glyph set's second name for bytes above 0x7F: the raw byte and ".scr"; empty for the others.
+std::string RawGlyphFileName(unsigned char code);
+
+// What a picture is for on screen.
+enum class PictureRole {
+  swingCard,           // cace.scr, swings and drifts away, drawn opaque
+  rose,                // rose.scr, the spiral's picture, black skipped
+  pulse,               // happy0.scr, quad 0
+  star,                // star0..7.scr, quads 1..8
+  glyph,               // the glyph set, keyed on (254, 254, 254)
+  extraGlyph,          // the extra glyphs: optional files
+  background,          // scr.scr, scr0..19.scr, 640 x 480 behind the scroller
+  farewellBackground,  // final.scr
+  petal,               // lipestok0..2.scr, quads 0..2 of the farewell
+  credit,              // c0..23.scr, rolled up
+};
+
+// One picture file of the catalogue.
+struct CataloguePicture {
+  std::string file;     // the name the show opens first
+  std::string rawFile;  // the name tried when `file` is missing (glyph set only), else empty
+  int picture = 0;      // picture number
+  int mode = 0;         // load mode
+  uint32_t key = 0;     // transparent colour, 0x00RRGGBB
+  PictureRole role = PictureRole::background;
+  bool farewell = false;  // loaded by LoadFarewellResources, else by LoadGreetingResources
+};
+// Every picture file in the order the loaders open them: the greeting's (the glyph set followed by
+// the extra glyphs), then the farewell's. For tools that look at a folder as the show will.
+const std::vector<CataloguePicture>& CataloguePictures();
 
 // Loads every greeting picture, binds the greeting quads and reads greetingState.scrollText.
 void LoadGreetingResources();

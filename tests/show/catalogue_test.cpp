@@ -2,6 +2,7 @@
 // and the farewell loading over what the greeting left.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "farewell/FarewellState.h"
@@ -9,7 +10,9 @@
 #include "platform/Canvas.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Presentation.h"
+#include "platform/CanvasViews.h"
 #include "show/Catalogue.h"
+#include "show/CodePage1251.h"
 #include "tests/show/ShowFiles.h"
 
 namespace {
@@ -171,6 +174,127 @@ TEST_F(CatalogueTest, MissingFarewellFileLeavesTheGreetingsPicture) {
   EXPECT_EQ(QuadColour(1), 0x303030u) << "no lipestok1.scr: quad 1 shows happy0.scr";
   EXPECT_EQ(QuadColour(0), 0x700000u);
   EXPECT_EQ(QuadColour(3), StarColour(2)) << "quads 3 to 8 keep the greeting's binding";
+}
+
+// Extra glyphs load under their code point names into the character's number, keyed like the
+// glyph set; other spellings of the same character, and the markers, do not load.
+TEST_F(CatalogueTest, ExtraGlyphsLoadUnderTheirCodePointNames) {
+  WriteGreetingFiles();
+  struct Extra {
+    const char* file;
+    int picture;
+  };
+  const Extra extras[] = {{"u+0041.scr", 'A'},   {"u+007A.scr", 'z'},  {"u+002E.scr", '.'},
+                          {"u+0410.scr", 0xC0},  {"u+0401.scr", 0xA8}, {"u+2116.scr", 0xB9},
+                          {"u+0456.scr", 0xB3}};
+  int width = 20;
+  for (const Extra& e : extras) folder.Write(e.file, Bmp(width++, 8, kGlyphKey, kRed));
+  folder.Write("B.scr", Bmp(8, 8, kGlyphKey, kRed));            // 'B' only by its character
+  folder.Write("\xC1.scr", Bmp(8, 8, kGlyphKey, kRed));         // 'Б' only by its raw byte
+  folder.Write("u+002B.scr", Bmp(8, 8, kGlyphKey, kRed));       // '+' is a marker
+  LoadGreetingResources();
+  width = 20;
+  for (const Extra& e : extras) {
+    EXPECT_EQ(GetPictureWidth(e.picture), width++) << e.file;
+    ClearFrame(0, 0, 255);
+    DrawKeyedPicture(e.picture, 0, 0);
+    EXPECT_EQ(Pixel(0, 0), kRed) << e.file;
+    EXPECT_EQ(Pixel(3, 3), kBlue) << e.file << " is keyed on (254, 254, 254)";
+  }
+  EXPECT_EQ(GetPictureWidth('B'), 0);
+  EXPECT_EQ(GetPictureWidth(0xC1), 0);
+  EXPECT_EQ(GetPictureWidth('+'), 0);
+  EXPECT_EQ(GetPictureWidth(0xE0), 8) << "the glyph set is untouched";
+}
+
+// Without extra glyph files the loading leaves every extra number exactly as it was, even one
+// that already holds a picture with its own transparent colour.
+TEST_F(CatalogueTest, AbsentExtraGlyphsChangeNothing) {
+  WriteGreetingFiles();
+  folder.Write("held.scr", Bmp(33, 8, kBlue, kRed));
+  ASSERT_TRUE(LoadPicture('A', "held.scr", 0));
+  SetPictureKey('A', 255, 0, 0);
+  LoadGreetingResources();
+  for (const char ch : extraGlyphChars) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 'A') continue;
+    ASSERT_EQ(GetPictureWidth(c), 0) << "picture " << int(c);
+  }
+  EXPECT_EQ(GetPictureWidth('A'), 33);
+  EXPECT_EQ(PictureFile('A'), "held.scr");
+  ClearFrame(0, 255, 0);
+  DrawKeyedPicture('A', 0, 0);
+  EXPECT_EQ(Pixel(0, 0), 0x00FF00u) << "its red key still holds";
+  EXPECT_EQ(Pixel(1, 1), kBlue);
+}
+
+// Every picture file the catalogue lists goes into the number it gives, by the loader it names.
+TEST_F(CatalogueTest, TheListOfPicturesMatchesTheLoaders) {
+  folder.WriteText("text", "x");
+  int width = 1;
+  for (const CataloguePicture& p : CataloguePictures())
+    folder.Write(p.file, Bmp(width++, 2, 0x123456, 0x123456));
+  LoadGreetingResources();
+  width = 1;
+  for (const CataloguePicture& p : CataloguePictures()) {
+    const int expected = width++;
+    if (p.farewell) continue;
+    EXPECT_EQ(PictureFile(p.picture), p.file);
+    EXPECT_EQ(GetPictureWidth(p.picture), expected) << p.file;
+  }
+  LoadFarewellResources();
+  width = 1;
+  for (const CataloguePicture& p : CataloguePictures()) {
+    const int expected = width++;
+    if (!p.farewell) continue;
+    EXPECT_EQ(GetPictureWidth(p.picture), expected) << p.file;
+  }
+  EXPECT_EQ(CataloguePictures().size(), 113u + extraGlyphChars.size()) << "113 stated pictures";
+}
+
+// Case folding as Windows and macOS apply it to names in ASCII and Cyrillic.
+std::u32string FoldedName(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    uint32_t cp = b;
+    int more = 0;
+    if (b >= 0xF0) {
+      cp = b & 0x07;
+      more = 3;
+    } else if (b >= 0xE0) {
+      cp = b & 0x0F;
+      more = 2;
+    } else if (b >= 0xC0) {
+      cp = b & 0x1F;
+      more = 1;
+    }
+    for (int k = 1; k <= more; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(more) + 1;
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 0x0410 && cp <= 0x042F)) {
+      cp += 0x20;
+    } else if (cp >= 0x0400 && cp <= 0x040F) {
+      cp += 0x50;
+    } else if (cp == 0x0490) {
+      cp = 0x0491;
+    }
+    out += static_cast<char32_t>(cp);
+  }
+  return out;
+}
+
+TEST(CatalogueNames, NoTwoFilesAreOneWhereCaseIsIgnored) {
+  std::set<std::u32string> seen;
+  for (const CataloguePicture& p : CataloguePictures()) {
+    EXPECT_TRUE(seen.insert(FoldedName(p.file)).second) << p.file;
+    EXPECT_EQ(p.file.find_first_of("/\\:*?\"<>|"), std::string::npos) << p.file;
+  }
+  // The glyph set keeps its names; capitals and Latin letters are extra glyphs.
+  EXPECT_EQ(GlyphFileName(0xE0), "\xD0\xB0.scr");
+  EXPECT_EQ(GlyphFileName('_'), "_.scr");
+  EXPECT_EQ(GlyphFileName(0xC0), "u+0410.scr");
+  EXPECT_EQ(GlyphFileName('a'), "u+0061.scr");
+  EXPECT_EQ(extraGlyphChars.size(), 256u - 33 - 1 - 3 - 3 - 53);  // printable, no markers
 }
 
 }  // namespace

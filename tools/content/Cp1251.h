@@ -2,9 +2,8 @@
 #pragma once
 #include <string>
 
-// The UTF-8 form of a code page 1251 byte: ASCII as it is, А..я (C0..FF), Ё (A8) and ё (B8).
-// Other bytes above 0x7F are not used by the show's texts and answer an empty string.
+// The UTF-8 form of a code page 1251 byte; empty for the unassigned byte 0x98.
 std::string Cp1251ToUtf8(unsigned char byte);
-// The code page 1251 bytes of UTF-8 text; false (out partly filled) when a character has no
-// byte among those above.
+// The code page 1251 bytes of UTF-8 text; false (out partly filled) when a character has no byte
+// in the code page.
 bool Utf8ToCp1251(const std::string& utf8, std::string& out);

@@ -59,8 +59,6 @@ const GlyphRows& SharedRows() {
 
 }  // namespace
 
-std::string GlyphFileName(unsigned char code) { return Cp1251ToUtf8(code) + ".scr"; }
-
 bool MakeGlyphPicture(unsigned char code, Artwork& out) {
   TextCoverage t;
   if (!RenderGlyph(code, t)) return false;

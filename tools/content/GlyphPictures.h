@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "show/Catalogue.h"
 #include "tools/content/Artwork.h"
 
 // Every glyph picture is this wide (it fits the scroller's 50-pixel slots) and the same height,
@@ -12,5 +13,4 @@ constexpr uint32_t kGlyphKey = 0xFEFEFE;  // the glyphs' transparent colour (254
 // The glyph picture of a code page 1251 byte of the glyph set. False when the face cannot be
 // loaded or the byte has no character to draw.
 bool MakeGlyphPicture(unsigned char code, Artwork& out);
-// The file a glyph is saved as: the character's UTF-8 form and ".scr".
-std::string GlyphFileName(unsigned char code);
+// The file a glyph is saved as is the one the show loads it from: GlyphFileName of the catalogue.

@@ -1,0 +1,69 @@
+// What giftshow-check finds in a show folder: findings in groups, the soundtrack's milestones as
+// the show sees them, and the show's length when it can run to its end.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class Severity {
+  fine,     // as it should be
+  note,     // worth knowing, changes nothing
+  hint,     // the show runs, but this shows on screen
+  problem,  // something will be missing, wrong or never end
+};
+
+struct Finding {
+  std::string group;    // "pictures", "text" or "music"
+  Severity severity = Severity::fine;
+  std::string subject;  // the file or the part of the text it is about
+  std::string message;  // plain words
+};
+
+// Frames at which the greeting first sees the soundtrack's milestones at a frame rate; -1: never.
+struct SoundtrackMilestones {
+  int fps = 100;
+  long position9 = -1;       // first frame at order position 9: the rose gives way to the pulse
+  long position9Row0 = -1;   // position 9, row 0: the rose picture is released
+  long position9Row63 = -1;  // position 9, row 63: the card starts to swing
+  long position10Row0 = -1;  // position 10, row 0: the scroller and the bursts start
+};
+
+// The show's length at a frame rate, from a run of the show itself without a screen.
+struct ShowLength {
+  int fps = 100;
+  long greetingFrames = 0;
+  long farewellFrames = 0;
+  bool endsOnItsOwn = false;  // false: it was still running at the run's limit
+};
+
+struct FolderReport {
+  std::string folder;
+  std::vector<Finding> findings;
+  std::vector<SoundtrackMilestones> soundtrack;  // 100 and 60 fps; empty when it cannot be followed
+  std::vector<ShowLength> lengths;               // 100 and 60 fps; empty unless ready
+  bool glyphLoads[256] = {};                     // the glyph picture of each byte loads
+
+  bool Ready() const;  // no finding is a problem
+  void Add(const std::string& group, Severity severity, const std::string& subject,
+           const std::string& message);
+};
+
+struct CheckOptions {
+  bool runShow = true;  // run the show without a screen to measure its length when ready
+};
+
+// Reads the folder as the show will and reports. Never changes a file in it.
+FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& options = {});
+
+// The parts of the check, each adding its group's findings.
+void CheckPictures(const std::string& folder, FolderReport& report);
+void CheckText(const std::string& folder, FolderReport& report);
+void CheckMusic(const std::string& folder, FolderReport& report);
+// Runs the show in the folder at 100 and 60 frames a second without a screen, to its end.
+void MeasureShowLength(const std::string& folder, FolderReport& report);
+
+// The report for people (grouped, plain words; `all` lists the fine pictures one by one too) and
+// as JSON.
+std::string FormatReport(const FolderReport& report, bool all);
+std::string FormatReportJson(const FolderReport& report);
+// "9 min 2 s" style durations.
+std::string Duration(double seconds);
