@@ -72,7 +72,7 @@ TEST_F(DefaultShow, EveryCatalogueFileIsWrittenAndDecodesAtItsSize) {
     int maxHeight;
   };
   std::vector<Expected> expected = {{"cace.scr", 250, 250, 0, 0},
-                                    {"rose.scr", 256, 256, 0, 0},
+                                    {"rose.scr", 880, 580, 0, 0},
                                     {"happy0.scr", 256, 256, 0, 0},
                                     {"scr.scr", 640, 480, 0, 0},
                                     {"final.scr", 640, 480, 0, 0}};

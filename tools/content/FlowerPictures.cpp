@@ -15,77 +15,161 @@ float AngleBetween(float a, float b) {
   return d - kPi;
 }
 
-// A rose seen from above: rings of petals, each ring turned against the one outside it, the inner
-// rings smaller and tighter, so the petals seem to spiral in. Returns false outside every petal.
-bool RoseColour(float x, float y, Colour& out) {
+// The colours of one rose: its deep heart, its body and the light on its curled rims.
+struct RoseStyle {
+  Colour deep;
+  Colour body;
+  Colour rim;
+  float radius;  // pixels, to the tips of the outer petals
+  int rings;     // rings of petals, 4 to 9
+  float turn;    // radians: where the first petal of each ring points
+};
+
+// A rose seen from above: rings of broad petals, each ring turned against the one outside it and the
+// inner rings smaller, deeper and darker, so the petals seem to cup and spiral in. A petal is lit
+// towards its curled rim and shaded at its sides and where the ring above it casts its shadow; its
+// outline is a dark line in the petal's own colour, never black, so the picture moves as one shape.
+// Returns false outside every petal.
+bool RoseColour(float x, float y, const RoseStyle& s, Colour& out) {
+  static const int kPetals[9] = {3, 4, 5, 5, 6, 6, 7, 7, 8};
   const float r = std::hypot(x, y);
+  if (r >= s.radius) return false;
   const float theta = std::atan2(y, x);
-  constexpr int kRings = 7;
-  for (int ring = 0; ring < kRings; ++ring) {  // innermost first: it lies on top
-    const float reach = 20.0f + 98.0f * std::pow(static_cast<float>(ring) / (kRings - 1), 1.1f);
-    const int petals = ring < 2 ? 3 : 5;
-    const float halfWidth = kPi / static_cast<float>(petals) * (ring < 2 ? 1.25f : 1.1f);
-    for (int p = 0; p < petals; ++p) {
-      const float centre = ring * 1.7f + p * 2 * kPi / static_cast<float>(petals);
-      const float off = AngleBetween(theta, centre) / halfWidth;  // -1..1 across the petal
+  float gap = 1e9f;  // distance outside the edge of the ring above, pixels
+  for (int ring = 0; ring < s.rings; ++ring) {  // innermost first: it lies on top
+    const float depth = static_cast<float>(ring) / static_cast<float>(s.rings - 1);  // 0 heart .. 1 outside
+    const float reach = s.radius * (0.14f + 0.86f * std::pow(depth, 1.1f));
+    const int petals = kPetals[ring + 9 - s.rings];
+    const float spacing = 2 * kPi / static_cast<float>(petals);
+    const float halfWidth = spacing * 0.64f;
+    const float first = s.turn + ring * 2.4f;
+    // Two petals at most cover any angle: the one before it and the one after it.
+    const int before = static_cast<int>(std::floor(AngleBetween(theta, first) / spacing + petals)) % petals;
+    float bestOff = 2, bestEdge = 0;
+    for (int p : {before, (before + 1) % petals}) {
+      const float off = AngleBetween(theta, first + p * spacing) / halfWidth;  // -1..1 across the petal
       if (std::fabs(off) >= 1) continue;
-      const float edge = reach * (0.72f + 0.28f * std::cos(off * kPi / 2));
-      if (r >= edge) continue;
-      const float along = r / edge;  // 0 at the heart, 1 at the rim
-      // Black seams between petals and at the very rim keep the trails visible through them.
-      if (along > 0.965f || std::fabs(off) > 0.93f) {
-        out = {};
-        return true;
+      // A rounded tip with a shallow notch in its middle.
+      const float edge = reach * (0.68f + 0.32f * std::cos(off * kPi / 2)) * (1 - 0.04f * std::exp(-off * off * 40));
+      if (r - edge < gap) gap = std::min(gap, r - edge);
+      if (r < edge && std::fabs(off) < std::fabs(bestOff)) {
+        bestOff = off;
+        bestEdge = edge;
       }
-      const float light = 0.35f + 0.55f * along * along + 0.18f * SmoothStep(0.8f, 0.95f, along);
-      const float side = 1 - 0.45f * off * off;
-      const Colour deep{150, 8, 28};
-      const Colour bright{250, 70, 95};
-      out = ScaleColour(MixColour(deep, bright, Clamp01(light)),
-                        side * (0.55f + 0.45f * ring / (kRings - 1)));
-      return true;
     }
+    if (bestOff > 1) continue;
+    const float along = r / bestEdge;  // 0 at the heart, 1 at the rim
+    Colour c = MixColour(s.deep, s.body, SmoothStep(0.0f, 0.8f, along));
+    c = MixColour(c, s.rim, 0.8f * SmoothStep(0.6f, 0.95f, along));  // the curled, lit rim
+    float light = (0.74f + 0.26f * depth) * (1 - 0.22f * bestOff * bestOff);
+    if (ring > 0) light *= 0.68f + 0.32f * SmoothStep(0.0f, 0.05f * s.radius, gap);  // shadow of the ring above
+    // The outline between petals; the outer ring's rims meet black and stay light, so that where the
+    // spiral drags them into trails the trails are smooth bands of petal colour, not dark stripes.
+    if (ring < s.rings - 1) light *= 1 - 0.45f * SmoothStep(0.955f, 0.995f, along);
+    out = ScaleColour(c, light);
+    return true;
   }
   return false;
 }
 
-// A leaf: a pointed oval from (x0, y0) to (x1, y1), half as wide as it is long at most.
+// A leaf: a pointed oval from (x0, y0) to (x1, y1), lit along its midrib, with side veins; its rim is
+// as light as its body (a dark rim would leave dark stripes in the trails).
 bool LeafColour(float x, float y, float x0, float y0, float x1, float y1, Colour& out) {
   const float lx = x1 - x0, ly = y1 - y0;
   const float length = std::hypot(lx, ly);
   const float t = ((x - x0) * lx + (y - y0) * ly) / (length * length);
   if (t <= 0 || t >= 1) return false;
   const float across = ((x - x0) * ly - (y - y0) * lx) / length;
-  const float half = length * 0.26f * std::sin(t * kPi);
-  if (std::fabs(across) >= half) return false;
-  if (std::fabs(across) < 1.0f || std::fabs(across) > half - 1.2f) {
-    out = {};  // the midrib and the rim stay black
-    return true;
-  }
-  out = MixColour({20, 90, 30}, {70, 170, 60}, Clamp01(std::fabs(across) / half * 0.6f + t * 0.4f));
+  const float half = length * 0.22f * std::pow(std::sin(t * kPi), 0.8f) * (1 + 0.25f * (0.5f - t));
+  if (half <= 0 || std::fabs(across) >= half) return false;
+  const float u = std::fabs(across) / half;  // 0 on the midrib, 1 at the rim
+  Colour c = MixColour({34, 120, 46}, {96, 184, 80}, Clamp01(0.75f - 0.55f * u + 0.25f * t));
+  // Side veins run out and forward from the midrib.
+  const float vein = std::fabs(std::sin((t * length - u * half * 0.9f) * kPi / 22.0f));
+  c = ScaleColour(c, 1 - 0.18f * SmoothStep(0.92f, 1.0f, 1 - vein) * (1 - u));
+  if (u < 0.04f + 2.0f / half) c = MixColour(c, {170, 220, 130}, 0.55f);  // the midrib
+  out = c;
   return true;
+}
+
+// A loose petal lying flat: an oval with a lighter tip, pointing along `angle`.
+bool LoosePetalColour(float x, float y, float cx, float cy, float length, float angle, Colour tint, Colour& out) {
+  const float ca = std::cos(angle), sa = std::sin(angle);
+  const float along = ((x - cx) * ca + (y - cy) * sa) / length;   // -0.5 .. 0.5
+  const float across = (-(x - cx) * sa + (y - cy) * ca) / length;
+  const float half = 0.34f * std::sqrt(std::max(0.0f, 0.25f - along * along)) * (1.2f + along);
+  if (std::fabs(across) >= half) return false;
+  const float u = std::fabs(across) / half;
+  out = ScaleColour(MixColour(ScaleColour(tint, 0.55f), tint, Clamp01(along + 0.6f)), 1 - 0.35f * u * u * u);
+  return true;
+}
+
+// The whole rose picture at a point: the big rose in the middle over a wreath of leaves, smaller roses
+// towards the corners and a few fallen petals between them.
+bool RosePictureColour(float x, float y, Colour& out) {
+  static const RoseStyle kMain{{120, 0, 24}, {226, 26, 56}, {255, 112, 132}, 214, 9, 0.3f};
+  struct Small {
+    float x, y;
+    RoseStyle style;
+  };
+  static const Small kSmall[] = {
+      {128, 112, {{120, 30, 70}, {236, 110, 160}, {255, 205, 225}, 92, 6, 1.1f}},   // pink
+      {742, 122, {{140, 40, 20}, {246, 130, 80}, {255, 210, 160}, 84, 6, 2.0f}},    // coral
+      {150, 462, {{150, 90, 40}, {246, 200, 120}, {255, 244, 210}, 88, 6, 0.6f}},   // cream
+      {724, 458, {{90, 0, 30}, {190, 20, 70}, {255, 120, 160}, 96, 7, 2.6f}},       // wine
+  };
+  // Leaves behind the big rose, radiating from its middle; leaves under each small rose.
+  struct Leaf {
+    float x0, y0, x1, y1;
+  };
+  static const Leaf kLeaves[] = {
+      {440, 290, 742, 300}, {440, 290, 660, 520}, {440, 290, 400, 565}, {440, 290, 160, 330},
+      {440, 290, 300, 40},  {440, 290, 600, 30},  {128, 112, 250, 20},  {742, 122, 860, 230},
+      {150, 462, 20, 560},  {150, 462, 30, 370},  {724, 458, 860, 560}, {724, 458, 610, 570},
+  };
+  struct Fallen {
+    float x, y, length, angle;
+    Colour tint;
+  };
+  static const Fallen kFallen[] = {
+      {300, 150, 46, 0.7f, {236, 70, 100}}, {600, 205, 40, 2.3f, {246, 120, 150}},
+      {560, 470, 44, 4.0f, {226, 40, 80}},  {255, 420, 38, 5.2f, {250, 160, 120}},
+      {40, 230, 42, 1.6f, {240, 100, 140}}, {850, 380, 40, 3.3f, {236, 60, 90}},
+      {440, 30, 36, 0.1f, {250, 150, 170}}, {430, 555, 40, 2.9f, {246, 190, 120}},
+  };
+  if (RoseColour(x - 440, y - 290, kMain, out)) return true;
+  for (const Small& s : kSmall)
+    if (RoseColour(x - s.x, y - s.y, s.style, out)) return true;
+  for (const Fallen& f : kFallen)
+    if (LoosePetalColour(x, y, f.x, f.y, f.length, f.angle, f.tint, out)) return true;
+  for (const Leaf& l : kLeaves)
+    if (LeafColour(x, y, l.x0, l.y0, l.x1, l.y1, out)) return true;
+  return false;
 }
 
 }  // namespace
 
+// The rose of the opening spiral. The spiral moves the picture's corner on a circle about (-120, -50)
+// whose radius shrinks from 100 to 0 and grows again to about 220, so a picture of 880 x 580 circles
+// its middle about the middle of the screen, and its trails cover the screen.
 Artwork MakeRosePicture() {
-  constexpr int kSize = 256;
-  Artwork art = MakeArtwork(kSize, kSize, {});
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      // 2 x 2 samples: soft petal edges without grey halos around the black seams.
+  constexpr int kWidth = 880, kHeight = 580;
+  Artwork art = MakeArtwork(kWidth, kHeight, {});
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      // 2 x 2 samples soften the edges inside the picture; against black the edge stays hard, as
+      // the light colour of the covered samples, so no dark fringe is dragged into the trails.
       float r = 0, g = 0, b = 0;
+      int covered = 0;
       for (int s = 0; s < 4; ++s) {
-        const float px = x + 0.25f + 0.5f * (s & 1), py = y + 0.25f + 0.5f * (s >> 1);
         Colour c{};
-        if (!RoseColour(px - 128, py - 120, c)) {
-          if (!LeafColour(px, py, 110, 200, 10, 250, c)) LeafColour(px, py, 150, 205, 250, 240, c);
-        }
+        if (!RosePictureColour(x + 0.25f + 0.5f * (s & 1), y + 0.25f + 0.5f * (s >> 1), c)) continue;
         r += c.r;
         g += c.g;
         b += c.b;
+        ++covered;
       }
-      SetPixel(art, x, y, {r / 4, g / 4, b / 4});
+      if (covered >= 2) SetPixel(art, x, y, {r / covered, g / covered, b / covered});
     }
   }
   CrushNearBlack(art, 24);

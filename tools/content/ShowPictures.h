@@ -11,7 +11,7 @@ constexpr int kCreditMaxWidth = 640;
 
 // The greeting scene's pictures.
 Artwork MakeCardPicture();       // cace.scr: a greeting card with a heart, drawn opaque
-Artwork MakeRosePicture();       // rose.scr: a rose on pure black, black between its petals
+Artwork MakeRosePicture();       // rose.scr: 880 x 580, a big rose among leaves and smaller roses, on black
 Artwork MakeHappyPicture();      // happy0.scr: a smiling sun on black, for the pulse
 Artwork MakeStarPicture(int n);  // star0..7.scr: sparkles on black, 64 x 64
 // Background n (0 is scr.scr, n is scr(n-1).scr after it), 640 x 480.
