@@ -1,13 +1,18 @@
-// The command line of giftshow-render: strict parsing, every number checked for its range.
+// The command line of giftshow-render through CLI11: every number strictly decimal and checked
+// for its range, a bad command line is exit code 2.
 #include "tools/render/RenderOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-// A whole decimal number in min..max, nothing else in the text.
+constexpr long long kMaxFrame = 1000000000;  // far beyond any show
+
+// A whole decimal number in min..max, nothing else in the text (no sign but '-', no base prefix).
 bool ParseNumber(const std::string& text, long long min, long long max, long long& value) {
   if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) return false;
   errno = 0;
@@ -17,8 +22,6 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
   value = v;
   return true;
 }
-
-constexpr long long kMaxFrame = 1000000000;  // far beyond any show
 
 bool ParseKey(const std::string& text, ScriptedKeyOption& key) {
   const size_t first = text.find(':');
@@ -42,67 +45,103 @@ bool ParsePng(const std::string& text, PngOption& png) {
   return true;
 }
 
-}  // namespace
-
-const char* RenderUsage() {
-  return "usage: giftshow-render [options]   (plays the show from the current folder)\n"
-         "  --frames N              stop after N frames in all (default: to the end of the show)\n"
-         "  --fps N                 frames per second of show time (default 100)\n"
-         "  --seed N                random seed, 0..4294967295 (default: from the clock)\n"
-         "  --key F:CODE:down|up    set a key (PC scan code) before frame F; repeatable\n"
-         "  --png F:FILE            write frame F as shown, gamma applied, as PNG; repeatable\n"
-         "  --wav FILE              write the music as heard to a WAV file\n"
-         "  --trace                 print one line per event on standard output\n"
-         "  --help                  show this text\n"
-         "Frames are numbered from 1 across the whole show. Escape is scan code 1, O 24, P 25.\n";
+[[noreturn]] void BadValue(const std::string& name, const std::string& value) {
+  throw CLI::ValidationError(name, "bad value: " + value);
 }
 
-bool ParseRenderOptions(int argc, char** argv, RenderOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    if (name == "--trace") {
-      options.trace = true;
-      continue;
-    }
-    const bool takesValue = name == "--frames" || name == "--fps" || name == "--seed" ||
-                            name == "--key" || name == "--png" || name == "--wav";
-    if (!takesValue) {
-      error = "unknown option " + name;
-      return false;
-    }
-    if (i + 1 >= argc) {
-      error = name + " needs a value";
-      return false;
-    }
-    const std::string value = argv[++i];
-    long long number = 0;
-    bool good = true;
-    if (name == "--frames") {
-      good = ParseNumber(value, 1, kMaxFrame, number);
-      options.frames = static_cast<long>(number);
-    } else if (name == "--fps") {
-      good = ParseNumber(value, 1, 1000, number);
-      options.fps = static_cast<int>(number);
-    } else if (name == "--seed") {
-      good = ParseNumber(value, 0, 4294967295LL, number);
-      options.seed = static_cast<uint32_t>(number);
-      options.seedGiven = true;
-    } else if (name == "--key") {
-      ScriptedKeyOption key{};
-      good = ParseKey(value, key);
-      if (good) options.keys.push_back(key);
-    } else if (name == "--png") {
-      PngOption png{};
-      good = ParsePng(value, png);
-      if (good) options.pngs.push_back(png);
-    } else {
-      good = !value.empty();
-      options.wav = value;
-    }
-    if (!good) {
-      error = "bad value for " + name + ": " + value;
-      return false;
-    }
+// A number option that takes min..max; given twice, the last one counts.
+template <typename T>
+CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target, long long min,
+                       long long max, const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [name, &target, min, max](const std::string& text) {
+            long long value = 0;
+            if (!ParseNumber(text, min, max, value)) BadValue(name, text);
+            target = static_cast<T>(value);
+          },
+          help)
+      ->type_name("N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// "H.264 (MP4)" CRF reaches 51, VP9's 63.
+bool IsMatroska(const std::string& file) {
+  const size_t dot = file.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = file.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "mkv" || ext == "webm";
+}
+
+}  // namespace
+
+std::optional<int> ParseRenderOptions(int argc, char** argv, RenderOptions& options) {
+  CLI::App app{"Plays the show from the current folder without a window or sound device: the clock\n"
+               "and the music advance in lockstep with the frames.",
+               "giftshow-render"};
+  app.footer("Frames are numbered from 1 across the whole show. Escape is scan code 1, O 24, P 25.\n"
+             "Exit codes: 0 done, 1 an output file could not be written or a requested frame was\n"
+             "never shown, 2 a bad command line.");
+  bool fpsGiven = false;
+  AddNumber(app, "--frames", options.frames, 1, kMaxFrame,
+            "stop after N frames in all (default: to the end of the show)");
+  AddNumber(app, "--fps", options.fps, 1, 1000,
+            "frames per second of show time (default 100; 60 with --video)");
+  AddNumber(app, "--seed", options.seed, 0, 4294967295LL,
+            "random seed, 0..4294967295 (default: from the clock)");
+  app.add_option_function<std::string>(
+         "--key",
+         [&options](const std::string& text) {
+           ScriptedKeyOption key{};
+           if (!ParseKey(text, key)) BadValue("--key", text);
+           options.keys.push_back(key);
+         },
+         "set a key (PC scan code) before frame F; repeatable")
+      ->type_name("F:CODE:down|up")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->trigger_on_parse();
+  app.add_option_function<std::string>(
+         "--png",
+         [&options](const std::string& text) {
+           PngOption png{};
+           if (!ParsePng(text, png)) BadValue("--png", text);
+           options.pngs.push_back(png);
+         },
+         "write frame F as shown, gamma applied, as PNG; repeatable")
+      ->type_name("F:FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->trigger_on_parse();
+  app.add_option("--wav", options.wav, "write the music as heard to a WAV file")
+      ->type_name("FILE")
+      ->check([](const std::string& v) { return v.empty() ? std::string("empty file name") : ""; });
+  app.add_flag("--trace", options.trace, "print one line per event on standard output");
+  CLI::Option* video =
+      app.add_option("--video", options.video,
+                     "write the show as a video: .mp4 (H.264 and AAC), .mkv or .webm (VP9 and Opus)")
+          ->type_name("FILE")
+          ->check([](const std::string& v) { return v.empty() ? std::string("empty file name") : ""; });
+  AddNumber(app, "--scale", options.scale, 1, 4,
+            "video size: 640x480 times N, 1..4, whole pixels (default 1)")
+      ->needs(video);
+  AddNumber(app, "--quality", options.quality, 0, 63,
+            "video quality as CRF, lower is better: 0..51 for MP4, 0..63 for MKV and WebM")
+      ->needs(video);
+
+  try {
+    app.parse(argc, argv);
+    fpsGiven = app.count("--fps") > 0;
+    if (!options.video.empty() && !IsMatroska(options.video) && options.quality > 51)
+      throw CLI::ValidationError("--quality", "H.264 takes 0..51");
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "giftshow-render: %s\nRun with --help for the options.\n", e.what());
+    return 2;
   }
-  return true;
+  if (!options.video.empty() && !fpsGiven) options.fps = 60;
+  options.seedGiven = app.count("--seed") > 0;
+  return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The command line of giftshow-render.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,19 @@ struct PngOption {
 
 struct RenderOptions {
   long frames = -1;        // stop after this many frames; -1: play to the end of the show
-  int fps = 100;           // frames per second of show time
+  int fps = 100;           // frames per second of show time (60 when a video is written)
   bool seedGiven = false;  // false: seed from the clock
   uint32_t seed = 0;       // tick count handed to SeedRandom
   std::vector<ScriptedKeyOption> keys;
   std::vector<PngOption> pngs;
   std::string wav;         // music output file; empty: none
   bool trace = false;      // event lines on standard output
+  std::string video;       // video output file; empty: none
+  int scale = 1;           // video pixels per show pixel across and down, 1..4
+  int quality = -1;        // video CRF (lower is better); -1: the encoder's default here
 };
 
-// Reads argv into options. On a bad command line answers false with the reason in error.
-bool ParseRenderOptions(int argc, char** argv, RenderOptions& options, std::string& error);
-// The usage text, one option a line.
-const char* RenderUsage();
+// Reads argv into options. Answers nothing when the run goes on; otherwise the exit code after
+// the usage text (--help: 0, on standard output) or the reason for a bad command line (2, on
+// standard error) has been printed.
+std::optional<int> ParseRenderOptions(int argc, char** argv, RenderOptions& options);

@@ -1,0 +1,63 @@
+// The whole default show exported as a video at 60 frames per second with the default settings,
+// as `giftshow-render --video show.mp4` does it, beside the same run without the video. Counters:
+// show seconds, speed as a multiple of real time (wall clock, and from the process's CPU time
+// spread over two cores), the wall seconds of rendering, colour conversion and encoding (the
+// encoder's own threads run beside the show, so their work shows as waiting in "encode"), and the
+// file's size.
+#include <benchmark/benchmark.h>
+
+#if GIFT_VIDEO
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tools/render/RenderRun.h"
+
+namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_WholeShow(benchmark::State& state, bool video) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(GIFT_SHOW_DIR);
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("giftshow-export-" + std::to_string(getpid()) + ".mp4")).string();
+  RenderReport report;
+  double cpu = 0;
+  for (auto _ : state) {
+    RenderOptions options;
+    options.seedGiven = true;
+    options.seed = 5;
+    options.fps = 60;
+    if (video) options.video = file;
+    const double cpuBefore = CpuSeconds();
+    if (RunRender(options, &report) != 0) state.SkipWithError("the export failed");
+    cpu = CpuSeconds() - cpuBefore;
+  }
+  const double show = static_cast<double>(report.frames) / 60;
+  state.counters["show_s"] = show;
+  state.counters["speed_x"] = report.seconds > 0 ? show / report.seconds : 0;
+  state.counters["speed_x_2cores_cpu"] = cpu > 0 ? show / (cpu / 2) : 0;
+  state.counters["cpu_s"] = cpu;
+  state.counters["render_s"] = report.seconds - report.convert - report.encode;
+  state.counters["convert_s"] = report.convert;
+  state.counters["encode_s"] = report.encode;
+  state.counters["MB"] = static_cast<double>(report.videoBytes) / 1e6;
+  std::filesystem::remove(file);
+  std::filesystem::current_path(previous);
+}
+
+BENCHMARK_CAPTURE(BM_WholeShow, mp4_60fps, true)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeShow, no_video_60fps, false)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+// One headless run of the show from the current folder, with the outputs the options ask for.
+#pragma once
+#include <cstdint>
+
+#include "tools/render/RenderOptions.h"
+
+// What a run took, for benchmarks.
+struct RenderReport {
+  long frames = 0;         // frames shown
+  double seconds = 0;      // wall time of the whole run
+  double convert = 0;      // seconds spent on the video's frames: gamma, enlarging, colour
+  double encode = 0;       // seconds the run waited on the encoders and the file
+  uint64_t videoBytes = 0; // size of the video file written
+};
+
+// Plays the show as giftshow-render does; answers its exit code (0, or 1 when an output could not
+// be written or a requested frame was never shown). Problems go to standard error.
+int RunRender(const RenderOptions& options, RenderReport* report = nullptr);
