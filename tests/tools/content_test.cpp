@@ -152,6 +152,27 @@ TEST_F(DefaultShow, BlackKeyedPicturesKeepExactBlackAndShowMoreThanBlack) {
   }
 }
 
+// The bursts blend their stars over any background and leave out exact black only: a star pixel
+// that is dim darkens a light background into grime, and a star that fills its box hides the letters.
+TEST_F(DefaultShow, StarsAreSlenderLightOnBlack) {
+  for (int n = 0; n < kStarCount8; ++n) {
+    SCOPED_TRACE(n);
+    const DecodedPicture p = Decode(Numbered("star", n));
+    long lit = 0;
+    for (uint32_t px : p.pixels) {
+      if (px == 0) continue;
+      ++lit;
+      const int r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+      ASSERT_GE(std::max({r, g, b}), 240) << std::hex << px;  // light, never a dim fringe
+      ASSERT_GE(r + g + b, 400) << std::hex << px;
+    }
+    EXPECT_GT(lit, static_cast<long>(p.pixels.size() / 40));  // something to see
+    EXPECT_LT(lit, static_cast<long>(p.pixels.size() / 6));   // and mostly see-through
+    // The light sits in the middle of the box, as the ring of a burst expects.
+    EXPECT_NE(p.pixels[static_cast<size_t>(p.height / 2) * p.width + p.width / 2], 0u);
+  }
+}
+
 TEST_F(DefaultShow, TextHoldsOnlyGlyphsSpacesAndItsMarkers) {
   const std::vector<uint8_t> text = ReadAll(*folder_ / "text");
   ASSERT_FALSE(text.empty());

@@ -13,7 +13,7 @@ constexpr int kCreditMaxWidth = 640;
 Artwork MakeCardPicture();       // cace.scr: a greeting card with a heart, drawn opaque
 Artwork MakeRosePicture();       // rose.scr: 880 x 580, a big rose among leaves and smaller roses, on black
 Artwork MakeHappyPicture();      // happy0.scr: a smiling sun on black, for the pulse
-Artwork MakeStarPicture(int n);  // star0..7.scr: sparkles on black, 64 x 64
+Artwork MakeStarPicture(int n);  // star0..7.scr: slender light shapes on black, 64 x 64
 // Background n (0 is scr.scr, n is scr(n-1).scr after it), 640 x 480.
 Artwork MakeBackgroundPicture(int n);
 
