@@ -33,6 +33,9 @@ class Platform {
   virtual uint32_t TickCount() = 0;          // the system's milliseconds since boot, for SeedRandom
   virtual uint64_t CounterFrequency() = 0;   // 0: no high-resolution counter
   virtual uint64_t Counter() = 0;
+  // Called by the frame cap while a frame waits: gives the processor away for about this many
+  // ticks of Counter. May return early or late; the cap reads the counter again either way.
+  virtual void Sleep(uint64_t counterTicks);
 
   // ---- Messages ----
   virtual void ShowMessage(const char* title, const char* text) = 0;

@@ -16,12 +16,22 @@ struct FramePace {
 };
 FramePace pace;
 
+// The wait sleeps until this share of a second before its end, then watches the counter for the
+// rest: a sleep may end a little late (a scheduler's wake-up takes tens of microseconds on an
+// idle desktop), the watching ends the wait on time.
+constexpr uint64_t kWatchedPartOfSecond = 1000;  // the last millisecond
+
 // Holds the frame until the counter has gone more than one period past the end of the last wait.
 // A counter found behind the last wait was started again: that ends the wait too.
 void WaitOutPeriod(Platform& platform) {
+  const uint64_t watched = platform.CounterFrequency() / kWatchedPartOfSecond;
   uint64_t now = platform.Counter();
   while (now >= pace.lastWait && now - pace.lastWait <= pace.period) {
-    std::this_thread::yield();
+    const uint64_t left = pace.period + 1 - (now - pace.lastWait);  // ticks until it may end
+    if (left > watched)
+      platform.Sleep(left - watched);
+    else
+      std::this_thread::yield();
     now = platform.Counter();
   }
   pace.lastWait = now;
