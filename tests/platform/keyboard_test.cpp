@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "platform/HeadlessPlatform.h"
@@ -59,6 +60,11 @@ struct ReleaseCase {
   const char* downs;    // '1' down, '0' up, per snapshot
   const char* answers;  // per snapshot
 };
+
+// Test names and failure lines show the case by its name and key states, not as raw bytes.
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+  *out << c.name << " (downs " << c.downs << ", answers " << c.answers << ")";
+}
 
 class ReleaseTest : public KeyboardTest, public ::testing::WithParamInterface<ReleaseCase> {};
 

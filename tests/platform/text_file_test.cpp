@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "platform/Presentation.h"
@@ -32,6 +33,9 @@ struct LineCase {
   std::string first;
   std::string second;
 };
+
+// Test names and failure lines show the case by its name, not as raw bytes.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class LineTest : public TextFileTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ struct FailureCase {
   const char* lastCall;          // the last device call before the message
   bool openingShown;             // the opening message came before the failure
 };
+
+// Test names and failure lines show the failing start and its message, not raw bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.start << ": \"" << c.message << '"'; }
 
 class StartFailureTest : public SequenceTest, public ::testing::WithParamInterface<FailureCase> {};
 
