@@ -1,6 +1,8 @@
 // The farewell loop: the course of its fades and roll frame by frame, the credit test, Escape.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "farewell/FarewellFixture.h"
@@ -63,6 +65,90 @@ TEST_F(FarewellSceneTest, WholeCourseFollowsItsFrameCounts) {
   EXPECT_EQ(at(17904).sceneState, 0);
   EXPECT_EQ(at(17904).musicVolume, 9.9024792f);
   EXPECT_EQ(frames[17904].playerVolume, 6);
+}
+
+// Where credit k stands in frame f, worked out afresh: the roll adds 0.2 a frame in 32-bit floats,
+// a credit passes the test while its top edge is strictly between -58 and 481, and is drawn at the
+// nearest row. Answers the frame in which it first passes and the first in which it shows.
+struct CreditEntry {
+  long passes = -1;      // first frame whose test it passes
+  int passRow = 0;       // the row it is drawn at then
+  long shows = -1;       // first frame in which its top row is on the screen
+  int showRow = 0;
+};
+CreditEntry ModelEntry(float position) {
+  CreditEntry e;
+  float roll = 100.0f;
+  for (long f = 1; f <= 17003 && e.shows < 0; ++f) {
+    const float y = position - roll;
+    if (y > -58.0f && y < 481.0f) {
+      const int row = static_cast<int>(std::nearbyint(y));
+      if (e.passes < 0) e = {f, row, -1, 0};
+      if (row < 480) {
+        e.shows = f;
+        e.showRow = row;
+      }
+    }
+    if (roll < 3500.0f) roll = roll + 0.2f;
+  }
+  return e;
+}
+
+TEST_F(FarewellSceneTest, CreditsEnterAt481AndTheLastStaysAt400ThroughTheFadeOut) {
+  // Credit k is a k + 2 pixel wide, one pixel high bar of red level k + 1 that covers x = 319:
+  // the rows of column 319 tell which credits each frame shows, and where.
+  for (int k = 0; k < 24; ++k) LoadSolid(k + 4, k + 2, 1, 0x010000u * static_cast<uint32_t>(k + 1));
+  LoadSolid(0, kScreenWidth, kScreenHeight, 0);  // a black background wipes the last frame
+  PlaySilentModule();
+  std::vector<std::vector<std::pair<int, int>>> seen(1);  // seen[f]: (credit, row) shown in frame f
+  std::vector<int> handed(1);                             // the volume level of frame f
+  std::vector<int> player(1);                             // what the player got, 0..64
+  platform_->OnFrame([&](long) {
+    std::vector<std::pair<int, int>> shown;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint32_t p = PixelAt(319, y);
+      if (p != 0 && (p & 0xFFFF) == 0) shown.emplace_back(static_cast<int>(p >> 16) - 1, y);
+    }
+    seen.push_back(shown);
+    handed.push_back(Nearest(farewellState.musicVolume));
+    player.push_back(platform_->PlayerVolume());
+  });
+  RunFarewellScene();
+  ASSERT_EQ(seen.size() - 1, 17904u);
+
+  auto firstShown = [&](int credit) {
+    for (size_t f = 1; f < seen.size(); ++f)
+      for (const auto& [k, y] : seen[f])
+        if (k == credit) return CreditEntry{-1, 0, static_cast<long>(f), y};
+    return CreditEntry{};
+  };
+  // Credit 0 first passes the test in frame 1496, drawn at 481 below the screen, and shows a few
+  // frames later at 479; credit 23 first passes in frame 16599.
+  const CreditEntry model0 = ModelEntry(880.0f);
+  EXPECT_EQ(model0.passes, 1496);
+  EXPECT_EQ(model0.passRow, 481);
+  const CreditEntry model23 = ModelEntry(3900.0f);
+  EXPECT_EQ(model23.passes, 16599);
+  EXPECT_EQ(model23.passRow, 481);
+  for (const auto& [credit, model] : {std::pair{0, model0}, std::pair{23, model23}}) {
+    const CreditEntry shown = firstShown(credit);
+    EXPECT_EQ(shown.shows, model.shows) << "credit " << credit;
+    EXPECT_EQ(shown.showRow, 479) << "credit " << credit;
+    EXPECT_EQ(model.showRow, 479) << "credit " << credit;
+  }
+  // Credit 23 comes to rest at 400 and stays there, alone, while picture and music fade out.
+  for (long f = 17003; f <= 17904; ++f) {
+    ASSERT_EQ(seen[static_cast<size_t>(f)], (std::vector<std::pair<int, int>>{{23, 400}})) << "frame " << f;
+  }
+  EXPECT_EQ(seen[16993], (std::vector<std::pair<int, int>>{{23, 402}})) << "still rolling ten frames before";
+  // The handed volume: 0 through frame 6, 1 from frame 7 (0.56 is nearer 1), 2 from frame 19.
+  for (long f = 1; f <= 6; ++f) EXPECT_EQ(handed[static_cast<size_t>(f)], 0) << f;
+  EXPECT_EQ(handed[7], 1);
+  EXPECT_EQ(handed[18], 1);
+  EXPECT_EQ(handed[19], 2);
+  // Levels 0 and 1 are both silence to the player; 2 is its first step.
+  EXPECT_EQ(player[18], 0);
+  EXPECT_EQ(player[19], 1);
 }
 
 TEST_F(FarewellSceneTest, FirstFramesPassTheirLevelsAsZero) {

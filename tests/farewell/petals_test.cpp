@@ -79,6 +79,34 @@ TEST_F(PetalsTest, SeededRunsRepeatTheirPetals) {
   }
 }
 
+TEST_F(PetalsTest, SpawnDrawsItsNumbersInOrder) {
+  for (const uint32_t ticks : {1u, 77u, 20051002u}) {
+    platform_->SetTickCount(ticks);
+    SeedRandom();
+    PetalRecord record{};
+    SpawnPetal(record);
+    // The same seed again, and the draws taken by hand in their order.
+    SeedRandom();
+    const int quad = RandomUpTo(2);
+    const int baseX = RandomUpTo(640) - 24;
+    const float topY = static_cast<float>(RandomUpTo(100)) - 140.0f;
+    const int swayAmplitude = RandomUpTo(10) + 40;
+    const float fallSpeed = static_cast<float>(RandomUpTo(100) / 90.0 + 1.0);
+    const int alpha = RandomUpTo(96) + 32;
+    EXPECT_EQ(record.quad, quad) << ticks;
+    EXPECT_EQ(record.baseX, baseX) << ticks;
+    EXPECT_EQ(record.topY, topY) << ticks;
+    EXPECT_EQ(record.swayAmplitude, swayAmplitude) << ticks;
+    EXPECT_EQ(record.fallSpeed, fallSpeed) << ticks;
+    EXPECT_EQ(record.alpha, alpha) << ticks;
+    // Six draws and no more: the next number is the same in both runs.
+    const int after = RandomUpTo(1000000);
+    SeedRandom();
+    SpawnPetal(record);
+    EXPECT_EQ(RandomUpTo(1000000), after) << ticks;
+  }
+}
+
 TEST_F(PetalsTest, APetalAtRestPhaseAndSlowestSpeedTurnsTo258) {
   LoadSolid(1, 32, 32, 0xC02040, 4);
   BindQuad(0, 1);
