@@ -1,44 +1,28 @@
-// The check reads every file the way the show can: regular files only, opened without blocking
-// (a named pipe never hangs the check), refused past a size cap before anything is read.
+// The check reads every file through the show's own careful reading (regular files only, never
+// blocking, a cap by kind), and says in plain words why one could not be read.
 #include "tools/check/FolderFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/DataFile.h"
 
 FileRead ReadFolderFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileRead::missing : FileRead::unreadable;
   if (!S_ISREG(info.st_mode)) return FileRead::notAFile;
-  if (static_cast<uint64_t>(info.st_size) > maxBytes) return FileRead::tooLarge;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return FileRead::unreadable;
-  struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    close(fd);
-    return FileRead::notAFile;
-  }
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return FileRead::unreadable;
-    }
-    if (got == 0) break;
-    if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
-      close(fd);
+  switch (ReadDataFile(path.c_str(), static_cast<size_t>(maxBytes), bytes)) {
+    case DataFileRead::kRead:
+      return FileRead::read;
+    case DataFileRead::kTooLarge:
       return FileRead::tooLarge;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    case DataFileRead::kCannotOpen:
+      break;
   }
-  close(fd);
-  return FileRead::read;
+  return FileRead::unreadable;
 }
 
 std::string FileReadWords(FileRead result, const std::string& path) {

@@ -58,6 +58,9 @@ FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& opti
 void CheckPictures(const std::string& folder, FolderReport& report);
 void CheckText(const std::string& folder, FolderReport& report);
 void CheckMusic(const std::string& folder, FolderReport& report);
+// The music check of one module file's bytes as `name` ("soundtrack.xm" or "final.xm"), for
+// tools that copy a module into a show: its findings go into report.
+void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report);
 // Runs the show in the folder at 100 and 60 frames a second without a screen, to its end.
 void MeasureShowLength(const std::string& folder, FolderReport& report);
 

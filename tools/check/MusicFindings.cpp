@@ -8,13 +8,13 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "platform/DataFile.h"
 #include "platform/ModulePlayer.h"
 #include "tools/check/FolderFiles.h"
 #include "tools/check/FolderReport.h"
 
 namespace {
 
-constexpr uint64_t kMaxModuleBytes = 64ull * 1024 * 1024;
 constexpr double kLongestFollow = 3600.0;  // seconds of music followed at most
 
 // The module's format in the library's words and its length once through; false when the library
@@ -65,49 +65,54 @@ std::string At(long frame, int fps) {
 
 }  // namespace
 
+void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report) {
+  const bool soundtrack = name == "soundtrack.xm";
+  const std::string absent = soundtrack ? "the greeting stays in its opening rose until Escape"
+                                        : "the farewell plays in silence";
+  std::string format;
+  double seconds = 0;
+  std::unique_ptr<ModulePlayer> player = ModulePlayer::FromBytes(bytes);
+  if (player == nullptr || !Describe(bytes, format, seconds)) {
+    report.Add("music", Severity::problem, name, "cannot be read as a module: " + absent);
+    return;
+  }
+  char length[32];
+  std::snprintf(length, sizeof length, "%.1f s", seconds);
+  report.Add("music", Severity::fine, name, "loads: " + format + ", " + length + " once through");
+  if (!soundtrack) return;
+
+  for (int fps : {100, 60}) report.soundtrack.push_back(Follow(*player, fps, seconds));
+  const SoundtrackMilestones& m = report.soundtrack.front();
+  if (m.position9 < 0) {
+    report.Add("music", Severity::problem, name,
+               "never reaches order position 9: the rose spiral never ends and the scroller never starts");
+    return;
+  }
+  report.Add("music", Severity::fine, name, "reaches order position 9 at " + At(m.position9, m.fps));
+  if (m.position9Row63 < 0)
+    report.Add("music", Severity::problem, name,
+               "the greeting never sees row 63 of position 9: the card never swings and the backgrounds never start");
+  for (const SoundtrackMilestones& f : report.soundtrack) {
+    if (f.position10Row0 >= 0) continue;
+    report.Add("music", Severity::problem, name,
+               "the greeting never sees order position 10, row 0 at " + std::to_string(f.fps) +
+                   " frames a second: the scroller never starts and the greeting runs until Escape");
+  }
+  if (m.position10Row0 >= 0)
+    report.Add("music", Severity::fine, name,
+               "reaches order position 10, row 0 at " + At(m.position10Row0, m.fps) + ": the scroller starts");
+}
+
 void CheckMusic(const std::string& folder, FolderReport& report) {
   for (const char* name : {"soundtrack.xm", "final.xm"}) {
-    const bool soundtrack = name[0] == 's';
-    const std::string absent = soundtrack
-                                   ? "the greeting stays in its opening rose until Escape"
-                                   : "the farewell plays in silence";
+    const std::string absent = name[0] == 's' ? "the greeting stays in its opening rose until Escape"
+                                              : "the farewell plays in silence";
     std::vector<uint8_t> bytes;
-    const FileRead read = ReadFolderFile(folder + "/" + name, kMaxModuleBytes, bytes);
+    const FileRead read = ReadFolderFile(folder + "/" + name, kMaxModuleFileBytes, bytes);
     if (read != FileRead::read) {
       report.Add("music", Severity::problem, name, FileReadWords(read, name) + ": " + absent);
       continue;
     }
-    std::string format;
-    double seconds = 0;
-    std::unique_ptr<ModulePlayer> player = ModulePlayer::FromBytes(bytes);
-    if (player == nullptr || !Describe(bytes, format, seconds)) {
-      report.Add("music", Severity::problem, name, "cannot be read as a module: " + absent);
-      continue;
-    }
-    char length[32];
-    std::snprintf(length, sizeof length, "%.1f s", seconds);
-    report.Add("music", Severity::fine, name, "loads: " + format + ", " + length + " once through");
-    if (!soundtrack) continue;
-
-    for (int fps : {100, 60}) report.soundtrack.push_back(Follow(*player, fps, seconds));
-    const SoundtrackMilestones& m = report.soundtrack.front();
-    if (m.position9 < 0) {
-      report.Add("music", Severity::problem, name,
-                 "never reaches order position 9: the rose spiral never ends and the scroller never starts");
-      continue;
-    }
-    report.Add("music", Severity::fine, name, "reaches order position 9 at " + At(m.position9, m.fps));
-    if (m.position9Row63 < 0)
-      report.Add("music", Severity::problem, name,
-                 "the greeting never sees row 63 of position 9: the card never swings and the backgrounds never start");
-    for (const SoundtrackMilestones& f : report.soundtrack) {
-      if (f.position10Row0 >= 0) continue;
-      report.Add("music", Severity::problem, name,
-                 "the greeting never sees order position 10, row 0 at " + std::to_string(f.fps) +
-                     " frames a second: the scroller never starts and the greeting runs until Escape");
-    }
-    if (m.position10Row0 >= 0)
-      report.Add("music", Severity::fine, name,
-                 "reaches order position 10, row 0 at " + At(m.position10Row0, m.fps) + ": the scroller starts");
+    CheckModuleBytes(name, bytes, report);
   }
 }

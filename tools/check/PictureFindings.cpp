@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataFile.h"
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint64_t kMaxPictureFileBytes = 512ull * 1024 * 1024;  // as the show's loader
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kSlotWidth = 50;        // the scroller's slots, pixels apart

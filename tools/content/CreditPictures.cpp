@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class CreditStyle { Title, Heading, Line, Closing };
-
 struct CreditLine {
   CreditStyle style;
   const char* text;  // UTF-8
@@ -68,12 +66,16 @@ StyleLook LookOf(CreditStyle style) {
 
 Artwork MakeCreditPicture(int k) {
   if (k < 0 || k >= kCreditCount) return {};
-  const StyleLook look = LookOf(kCredits[k].style);
+  return MakeCreditPictureOf(kCredits[k].style, kCredits[k].text);
+}
+
+Artwork MakeCreditPictureOf(CreditStyle style, const std::string& text) {
+  const StyleLook look = LookOf(style);
   constexpr int kPad = 6;  // pixels of black on each side
   // A line too wide for the screen is set smaller rather than cut off at the picture's edges.
   TextCoverage t;
   for (int size = look.size;; size -= 2) {
-    if (!RenderTextLine(look.face, size, 1.0f, kCredits[k].text, t) || t.width == 0) return {};
+    if (!RenderTextLine(look.face, size, 1.0f, text, t) || t.width == 0) return {};
     if (t.width + 2 * kPad <= kCreditMaxWidth || size <= 12) break;
   }
   const int width = std::min(kCreditMaxWidth, t.width + 2 * kPad);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "show/Catalogue.h"
 #include "tools/content/Cp1251.h"
@@ -39,10 +40,11 @@ struct GlyphRows {
   bool ready = false;
 };
 
-const GlyphRows& SharedRows() {
-  static GlyphRows rows;
+const GlyphRows& SharedRows(const std::string& set) {
+  static std::map<std::string, GlyphRows> cache;
+  GlyphRows& rows = cache[set];
   if (rows.ready) return rows;
-  for (char c : glyphChars) {
+  for (char c : set) {
     TextCoverage t;
     if (!RenderGlyph(static_cast<unsigned char>(c), t)) continue;
     for (int y = 0; y < t.height; ++y) {
@@ -59,10 +61,12 @@ const GlyphRows& SharedRows() {
 
 }  // namespace
 
-bool MakeGlyphPicture(unsigned char code, Artwork& out) {
+bool MakeGlyphPicture(unsigned char code, Artwork& out) { return MakeGlyphPicture(code, out, glyphChars); }
+
+bool MakeGlyphPicture(unsigned char code, Artwork& out, const std::string& rowSet) {
   TextCoverage t;
   if (!RenderGlyph(code, t)) return false;
-  const GlyphRows& rows = SharedRows();
+  const GlyphRows& rows = SharedRows(rowSet);
   const int margin = kOutlineReach + 1;
   const int height = rows.above + rows.below + 2 * margin;
   const int baselineRow = margin + rows.above;

@@ -13,4 +13,7 @@ constexpr uint32_t kGlyphKey = 0xFEFEFE;  // the glyphs' transparent colour (254
 // The glyph picture of a code page 1251 byte of the glyph set. False when the face cannot be
 // loaded or the byte has no character to draw.
 bool MakeGlyphPicture(unsigned char code, Artwork& out);
+// The same for any printable code page 1251 byte, with the rows above and below the baseline
+// shared by every character of rowSet (so capitals with accents keep their marks).
+bool MakeGlyphPicture(unsigned char code, Artwork& out, const std::string& rowSet);
 // The file a glyph is saved as is the one the show loads it from: GlyphFileName of the catalogue.

@@ -1,6 +1,7 @@
 // The scroller's text: a warm greeting in code page 1251 with its markers placed by the clock.
 #include "tools/content/GreetingText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tools/content/Cp1251.h"
@@ -42,27 +43,49 @@ long MarkerFrame(int position) {
   return kFirstStepFrame + 1 + static_cast<long>(kFramesPerCharacter) * (position - kScrollerSlots);
 }
 
+namespace {
+
+// The first "*" comes after the first background has rested for a while.
+int FirstStarPosition(int plus) {
+  const long restFrame = MarkerFrame(plus) + kDriftFrames + kDropInFrames;
+  return plus + static_cast<int>((restFrame + kFirstRestFrames - MarkerFrame(plus)) / kFramesPerCharacter);
+}
+
+}  // namespace
+
+int WordsNeededForStars(int minimumSpacing) {
+  return FirstStarPosition(kPlusPosition) + kStarCount * minimumSpacing;
+}
+
+std::string PlaceMarkers(std::string text, const MarkerPlan& plan) {
+  // "+" a few words in: the card drifts away and the first background drops in 742 frames later.
+  int plus = static_cast<int>(text.find('+') + 1);  // 0 when there is none
+  if (plan.plus) {
+    plus = NearestSpace(text, kPlusPosition);
+    if (plus == 0) return {};
+    text[plus - 1] = '+';
+  }
+  if (plan.ampersand) text += " &";
+  const size_t found = text.find('&');
+  const int ampersand = found == std::string::npos ? static_cast<int>(text.size()) + 1 : static_cast<int>(found) + 1;
+  if (plan.stars) {
+    // The twenty spread evenly up to the "&", so every background stays as long as the others.
+    const int firstStar = FirstStarPosition(std::max(plus, 1));
+    const double spacing = static_cast<double>(ampersand - firstStar) / kStarCount;
+    for (int i = 0; i < kStarCount; ++i) {
+      const int target = firstStar + static_cast<int>(i * spacing + 0.5);
+      const int star = NearestSpace(text, target);
+      if (star == 0) return {};
+      text[star - 1] = '*';
+    }
+  }
+  // Blank slots after the "&" keep the text from starting over while the scene fades out.
+  if (plan.ampersand) text.append(kTrailingBlanks, ' ');
+  return text;
+}
+
 std::string MakeGreetingText() {
   std::string text;
   if (!Utf8ToCp1251(kGreetingWords, text)) return {};
-  // "+" a few words in: the card drifts away and the first background drops in 742 frames later.
-  const int plus = NearestSpace(text, kPlusPosition);
-  text[plus - 1] = '+';
-  text += " &";
-  const int ampersand = static_cast<int>(text.size());
-  // The first "*" after the first background has rested for a while; the twenty spread evenly
-  // up to the "&", so every background stays as long as the others.
-  const long restFrame = MarkerFrame(plus) + kDriftFrames + kDropInFrames;
-  const int firstStar = plus + static_cast<int>((restFrame + kFirstRestFrames - MarkerFrame(plus)) /
-                                                kFramesPerCharacter);
-  const double spacing = static_cast<double>(ampersand - firstStar) / kStarCount;
-  for (int i = 0; i < kStarCount; ++i) {
-    const int target = firstStar + static_cast<int>(i * spacing + 0.5);
-    const int star = NearestSpace(text, target);
-    if (star == 0) return {};
-    text[star - 1] = '*';
-  }
-  // Blank slots after the "&" keep the text from starting over while the scene fades out.
-  text.append(kTrailingBlanks, ' ');
-  return text;
+  return PlaceMarkers(std::move(text));
 }

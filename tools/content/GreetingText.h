@@ -21,6 +21,19 @@ constexpr int kTrailingBlanks = 24;  // more than the fade-out's 509 frames of s
 // at the starting speed: it reaches the right-most slot then.
 long MarkerFrame(int position);
 
+// Which markers PlaceMarkers puts in; a marker left out is taken from the words as they are.
+struct MarkerPlan {
+  bool plus = true;       // "+" into the space nearest kPlusPosition
+  bool stars = true;      // twenty "*" spread from the first background's rest up to the "&"
+  bool ampersand = true;  // " &" after the words, then kTrailingBlanks blanks
+};
+// The words (code page 1251) with the markers of the plan placed as the default show places them,
+// into spaces of the words. Empty when there are not enough spaces for them.
+std::string PlaceMarkers(std::string words, const MarkerPlan& plan = {});
+// Characters the words need before the "&" so that twenty "*" can be placed at least
+// minimumSpacing characters apart after the first background's rest.
+int WordsNeededForStars(int minimumSpacing);
+
 // The text file's line in code page 1251: the greeting with one "+", twenty "*" and the "&" at
 // the end of the words, then blanks. Empty if the words cannot be encoded (a fault).
 std::string MakeGreetingText();

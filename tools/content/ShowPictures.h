@@ -1,5 +1,7 @@
 // Every picture of the default show, each made by its own function from fixed numbers.
 #pragma once
+#include <string>
+
 #include "tools/content/Artwork.h"
 
 constexpr int kBackgroundCount = 21;  // scr.scr, then scr0.scr to scr19.scr
@@ -22,3 +24,8 @@ Artwork MakeFarewellBackground();  // final.scr, 640 x 480
 Artwork MakePetalPicture(int n);   // lipestok0..2.scr: petals on black, at most 256 colours
 // Credit k on black, centred text; empty (0 x 0) when the face cannot be loaded.
 Artwork MakeCreditPicture(int k);
+// How a credit line is set: the roll's title, a heading, a line under it, the closing line.
+enum class CreditStyle { Title, Heading, Line, Closing };
+// A credit picture of any UTF-8 line in the style; empty when the face cannot be loaded or the
+// line has no ink.
+Artwork MakeCreditPictureOf(CreditStyle style, const std::string& utf8);

@@ -20,15 +20,20 @@ struct FaceCache {
   }
 };
 
+std::string& FontOverride() {
+  static std::string path;  // empty: each face from kFontFolder
+  return path;
+}
+
 FT_Face OpenFace(const char* face, int pixelSize) {
   static FaceCache cache;
   if (!cache.library && FT_Init_FreeType(&cache.library) != 0) return nullptr;
-  auto found = cache.faces.find(face);
+  const std::string path = FontOverride().empty() ? std::string(kFontFolder) + face : FontOverride();
+  auto found = cache.faces.find(path);
   if (found == cache.faces.end()) {
     FT_Face opened = nullptr;
-    const std::string path = std::string(kFontFolder) + face;
     if (FT_New_Face(cache.library, path.c_str(), 0, &opened) != 0) return nullptr;
-    found = cache.faces.emplace(face, opened).first;
+    found = cache.faces.emplace(path, opened).first;
   }
   if (FT_Set_Pixel_Sizes(found->second, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
   return found->second;
@@ -43,6 +48,16 @@ struct PlacedGlyph {
 };
 
 }  // namespace
+
+bool UseFontFile(const std::string& path) {
+  FontOverride() = path;
+  return path.empty() || OpenFace(kRegularFace, 20) != nullptr;
+}
+
+bool FontHasCharacter(uint32_t codePoint) {
+  FT_Face face = OpenFace(kRegularFace, 20);
+  return face != nullptr && FT_Get_Char_Index(face, codePoint) != 0;
+}
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;

@@ -29,5 +29,12 @@ bool RenderTextLine(const char* face, int pixelSize, float squeeze, const std::s
 // The face's ascender and descender (positive, pixels) at pixelSize, for common baselines.
 bool FaceExtent(const char* face, int pixelSize, int& ascender, int& descender);
 
+// Makes every face the font file at path (TrueType or OpenType), so all text of the show is set in
+// it; an empty path goes back to the DejaVu faces. False when the file is no font FreeType reads.
+bool UseFontFile(const std::string& path);
+// True when the font in use (the regular face, or the file given to UseFontFile) draws the
+// character rather than a stand-in box.
+bool FontHasCharacter(uint32_t codePoint);
+
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
