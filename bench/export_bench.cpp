@@ -3,11 +3,12 @@
 // show seconds, speed as a multiple of real time (wall clock, and from the process's CPU time
 // spread over two cores), the wall seconds of rendering, colour conversion and encoding (the
 // encoder's own threads run beside the show, so their work shows as waiting in "encode"), and the
-// file's size.
+// file's size. Each run has a process of its own: the show keeps its state in globals.
 #include <benchmark/benchmark.h>
 
 #if GIFT_VIDEO
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,34 +25,60 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_WholeShow(benchmark::State& state, bool video) {
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(GIFT_SHOW_DIR);
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("giftshow-export-" + std::to_string(getpid()) + ".mp4")).string();
+struct Outcome {
   RenderReport report;
-  double cpu = 0;
-  for (auto _ : state) {
+  double cpu = 0;  // seconds of CPU time of the run's process, all its threads
+  int exitCode = -1;
+};
+
+// Runs the show in a child process and answers what it reported.
+Outcome RunInChild(bool video, const std::string& file) {
+  int channel[2];
+  Outcome outcome;
+  if (pipe(channel) != 0) return outcome;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    Outcome mine;
+    std::filesystem::current_path(GIFT_SHOW_DIR);
     RenderOptions options;
     options.seedGiven = true;
     options.seed = 5;
     options.fps = 60;
     if (video) options.video = file;
-    const double cpuBefore = CpuSeconds();
-    if (RunRender(options, &report) != 0) state.SkipWithError("the export failed");
-    cpu = CpuSeconds() - cpuBefore;
+    mine.exitCode = RunRender(options, &mine.report);
+    mine.cpu = CpuSeconds();
+    const ssize_t wrote = write(channel[1], &mine, sizeof mine);
+    _exit(wrote == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
   }
+  close(channel[1]);
+  if (child > 0) {
+    if (read(channel[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) outcome.exitCode = -1;
+    waitpid(child, nullptr, 0);
+  }
+  close(channel[0]);
+  return outcome;
+}
+
+void BM_WholeShow(benchmark::State& state, bool video) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("giftshow-export-" + std::to_string(getpid()) + ".mp4")).string();
+  Outcome outcome;
+  for (auto _ : state) {
+    outcome = RunInChild(video, file);
+    if (outcome.exitCode != 0) state.SkipWithError("the run failed");
+  }
+  const RenderReport& report = outcome.report;
   const double show = static_cast<double>(report.frames) / 60;
   state.counters["show_s"] = show;
   state.counters["speed_x"] = report.seconds > 0 ? show / report.seconds : 0;
-  state.counters["speed_x_2cores_cpu"] = cpu > 0 ? show / (cpu / 2) : 0;
-  state.counters["cpu_s"] = cpu;
+  state.counters["speed_x_2cores_cpu"] = outcome.cpu > 0 ? show / (outcome.cpu / 2) : 0;
+  state.counters["cpu_s"] = outcome.cpu;
   state.counters["render_s"] = report.seconds - report.convert - report.encode;
   state.counters["convert_s"] = report.convert;
   state.counters["encode_s"] = report.encode;
   state.counters["MB"] = static_cast<double>(report.videoBytes) / 1e6;
   std::filesystem::remove(file);
-  std::filesystem::current_path(previous);
 }
 
 BENCHMARK_CAPTURE(BM_WholeShow, mp4_60fps, true)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
