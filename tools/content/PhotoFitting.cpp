@@ -130,20 +130,29 @@ Artwork Upright(const Artwork& art, int orientation) {
   out.height = swap ? art.width : art.height;
   out.pixels.resize(art.pixels.size());
   const int W = art.width, H = art.height;
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = W - 1 - x; break;                       // mirrored left to right
-        case 3: sx = W - 1 - x; sy = H - 1 - y; break;       // upside down
-        case 4: sy = H - 1 - y; break;                       // mirrored top to bottom
-        case 5: sx = y; sy = x; break;                       // transposed
-        case 6: sx = y; sy = H - 1 - x; break;               // turned a quarter clockwise to view
-        case 7: sx = W - 1 - y; sy = H - 1 - x; break;       // transversed
-        case 8: sx = W - 1 - y; sy = x; break;               // turned a quarter anticlockwise to view
-        default: break;
+  // Where output pixel (x, y) comes from: source = origin + x * dx + y * dy, in source pixels.
+  int64_t origin = 0, dx = 1, dy = W;
+  switch (orientation) {
+    case 2: origin = W - 1; dx = -1; dy = W; break;                          // mirrored left to right
+    case 3: origin = int64_t(H - 1) * W + W - 1; dx = -1; dy = -W; break;    // upside down
+    case 4: origin = int64_t(H - 1) * W; dx = 1; dy = -W; break;             // mirrored top to bottom
+    case 5: origin = 0; dx = W; dy = 1; break;                               // transposed
+    case 6: origin = int64_t(H - 1) * W; dx = -W; dy = 1; break;             // a quarter clockwise to view
+    case 7: origin = int64_t(H - 1) * W + W - 1; dx = -W; dy = -1; break;    // transversed
+    case 8: origin = W - 1; dx = W; dy = -1; break;                          // a quarter anticlockwise to view
+    default: break;
+  }
+  // In tiles, so a quarter turn reads the source a few cache lines at a time.
+  constexpr int kTile = 64;
+  const uint32_t* src = art.pixels.data();
+  for (int ty = 0; ty < out.height; ty += kTile) {
+    for (int tx = 0; tx < out.width; tx += kTile) {
+      const int yEnd = std::min(ty + kTile, out.height), xEnd = std::min(tx + kTile, out.width);
+      for (int y = ty; y < yEnd; ++y) {
+        uint32_t* dst = &out.pixels[static_cast<size_t>(y) * out.width];
+        int64_t at = origin + int64_t(tx) * dx + int64_t(y) * dy;
+        for (int x = tx; x < xEnd; ++x, at += dx) dst[x] = src[at];
       }
-      out.pixels[static_cast<size_t>(y) * out.width + x] = art.pixels[static_cast<size_t>(sy) * W + sx];
     }
   }
   return out;
