@@ -154,6 +154,8 @@ const BrokenFolder kBroken[] = {
      "pictures", Severity::hint, "scr.scr", "will not cover"},
     {"TallCredit", [](const TempFolder& f) { f.Write("c0.scr", SolidBmp24(100, 80, 1)); },
      "pictures", Severity::hint, "c0.scr", "taller than 58"},
+    {"TallLastCredit", [](const TempFolder& f) { f.Write("c23.scr", SolidBmp24(100, 81, 1)); },
+     "pictures", Severity::hint, "c23.scr", "taller than 80"},
     {"GlyphNamedByItsCapital", [](const TempFolder& f) { f.Write("A.scr", SolidBmp24(8, 8, kKey)); },
      "pictures", Severity::note, "A.scr", "u+0041.scr"},
     {"TextInUtf8", [](const TempFolder& f) {

@@ -79,7 +79,8 @@ TEST_F(DefaultShow, EveryCatalogueFileIsWrittenAndDecodesAtItsSize) {
   for (int n = 0; n < 8; ++n) expected.push_back({Numbered("star", n), 64, 64, 0, 0});
   for (int n = 0; n < 20; ++n) expected.push_back({Numbered("scr", n), 640, 480, 0, 0});
   for (int n = 0; n < 3; ++n) expected.push_back({Numbered("lipestok", n), 32, 32, 0, 0});
-  for (int k = 0; k < 24; ++k) expected.push_back({Numbered("c", k), 0, 0, 640, 58});
+  for (int k = 0; k < 23; ++k) expected.push_back({Numbered("c", k), 0, 0, 640, 58});
+  expected.push_back({"c23.scr", 0, 0, 640, 80});  // the closing credit stops 80 rows above the bottom
   for (char c : glyphChars) {
     expected.push_back({GlyphFileName(static_cast<unsigned char>(c)), 0, 0, 50, 80});
   }
@@ -254,6 +255,24 @@ TEST_F(DefaultShow, CreditsAreCentredTextOnBlack) {
     EXPECT_GT(first, 0);
     EXPECT_LT(last, p.width - 1);
   }
+}
+
+// The closing credit stays on the screen through the fade-out: the strongest line of the roll, tallest,
+// with wide margins, light letters inside a dark (not black, so drawn) outline.
+TEST_F(DefaultShow, ClosingCreditIsTheStrongestLine) {
+  const DecodedPicture closing = Decode(Numbered("c", kCreditCount - 1));
+  for (int k = 0; k + 1 < kCreditCount; ++k) EXPECT_GT(closing.height, Decode(Numbered("c", k)).height) << k;
+  EXPECT_LE(closing.width, 640 - 2 * 80);
+  long light = 0, dark = 0, ink = 0;
+  for (uint32_t px : closing.pixels) {
+    if (px == 0) continue;
+    ++ink;
+    const int r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+    if (std::min({r, g, b}) >= 150) ++light;
+    if (std::max({r, g, b}) <= 100) ++dark;
+  }
+  EXPECT_GT(light, ink / 4);
+  EXPECT_GT(dark, ink / 5);
 }
 
 TEST_F(DefaultShow, SecondRunWritesIdenticalBytes) {

@@ -22,6 +22,8 @@ constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kSlotWidth = 50;        // the scroller's slots, pixels apart
 constexpr int kCreditMaxHeight = 58;  // a taller credit is dropped while its bottom still shows
+constexpr int kLastCredit = 23;            // it stops with its top edge at y = 400 and stays
+constexpr int kLastCreditMaxHeight = 80;   // rows of the last credit above the screen's bottom
 
 uint32_t U32le(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint32_t U32be(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
@@ -154,9 +156,15 @@ void SizeHints(const CataloguePicture& p, const DecodedPicture& d, FolderReport&
               size + " is wider than the scroller's 50-pixel slot: it overlaps the next letter");
       break;
     case PictureRole::credit:
-      if (d.height > kCreditMaxHeight)
+      if (p.picture - 4 == kLastCredit) {
+        if (d.height > kLastCreditMaxHeight)
+          r.Add("pictures", Severity::hint, p.file,
+                size + " is taller than 80 pixels: the last credit stops 80 pixels above the screen's bottom, "
+                       "its lower part is never seen");
+      } else if (d.height > kCreditMaxHeight) {
         r.Add("pictures", Severity::hint, p.file,
               size + " is taller than 58 pixels: it vanishes while its lower part is still on screen");
+      }
       if (d.width > kScreenW)
         r.Add("pictures", Severity::hint, p.file, size + " is wider than the screen: its sides are cut off");
       break;

@@ -176,28 +176,60 @@ Artwork MakeRosePicture() {
   return art;
 }
 
+// The farewell background's mean colour: what a falling petal mostly lies over.
+Colour FarewellBackdrop() {
+  static const Colour mean = [] {
+    const Artwork background = MakeFarewellBackground();
+    double r = 0, g = 0, b = 0;
+    for (uint32_t px : background.pixels) {
+      const Colour c = UnpackColour(px);
+      r += c.r;
+      g += c.g;
+      b += c.b;
+    }
+    const double n = background.pixels.empty() ? 1.0 : static_cast<double>(background.pixels.size());
+    return Colour{static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n)};
+  }();
+  return mean;
+}
+
 Artwork MakePetalPicture(int n) {
   constexpr int kSize = 32;
   const Colour kTips[kPetalCount] = {{235, 40, 60}, {255, 140, 170}, {200, 20, 80}};
   const Colour kBases[kPetalCount] = {{120, 10, 25}, {200, 70, 110}, {100, 5, 45}};
   const float kWidths[kPetalCount] = {0.85f, 0.95f, 0.78f};
   const int i = std::clamp(n, 0, kPetalCount - 1);
+  // Petal axis from the base (bottom) to the rounded, slightly notched top: u across, v along.
+  auto inside = [&](float u, float v) {
+    if (v <= 0 || v >= 1) return false;
+    const float notch = 0.08f * std::exp(-u * u * 60) * SmoothStep(0.8f, 1.0f, v);
+    // Narrow at the base, widest above the middle, a broad rounded top.
+    const float bulge = (v - 0.58f) / 0.58f;
+    const float half = kWidths[i] * std::sqrt(std::max(0.0f, 1 - bulge * bulge));
+    return std::fabs(u) < half && v <= 1 - notch - 0.02f;
+  };
+  const Colour backdrop = FarewellBackdrop();
   Artwork art = MakeArtwork(kSize, kSize, {});
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      // Petal axis from the base (bottom) to the rounded, slightly notched top.
+      // Coverage from 4 x 4 samples, in quarters. The petal is drawn see-through over the background
+      // and only exact black is left out, so an edge pixel cannot be half drawn: instead it is mixed
+      // towards the colour the petal mostly falls over, which softens the edge on the screen.
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+          if (inside((x + (sx + 0.5f) / 4 - 16) / 15.0f, 1 - (y + (sy + 0.5f) / 4) / 30.0f)) ++hits;
+      const int quarters = (hits + 2) / 4;
+      if (quarters == 0) continue;
       const float u = (x + 0.5f - 16) / 15.0f;
-      const float v = 1 - (y + 0.5f) / 30.0f;  // 0 at the base, 1 at the top
-      if (v <= 0 || v >= 1) continue;
-      const float notch = 0.08f * std::exp(-u * u * 60) * SmoothStep(0.8f, 1.0f, v);
-      // Narrow at the base, widest above the middle, a broad rounded top.
+      const float v = Clamp01(1 - (y + 0.5f) / 30.0f);
       const float bulge = (v - 0.58f) / 0.58f;
-      const float half = kWidths[i] * std::sqrt(std::max(0.0f, 1 - bulge * bulge));
-      if (std::fabs(u) >= half || v > 1 - notch - 0.02f) continue;
-      const float shade = Clamp01(0.25f + 0.75f * v - 0.3f * std::pow(std::fabs(u) / half, 4.0f));
-      // Sixteen shades only: the picture keeps a small palette (one petal is an 8-bit BMP).
+      const float half = std::max(0.05f, kWidths[i] * std::sqrt(std::max(0.0f, 1 - bulge * bulge)));
+      const float shade = Clamp01(0.25f + 0.75f * v - 0.3f * std::pow(std::min(1.0f, std::fabs(u) / half), 4.0f));
+      // Sixteen shades and four coverages at most: the picture keeps a small palette (one petal is an
+      // 8-bit BMP).
       const float step = std::floor(shade * 15 + 0.5f) / 15;
-      SetPixel(art, x, y, MixColour(kBases[i], kTips[i], step));
+      SetPixel(art, x, y, MixColour(backdrop, MixColour(kBases[i], kTips[i], step), quarters / 4.0f));
     }
   }
   return art;

@@ -9,6 +9,9 @@ constexpr int kStarCount8 = 8;        // star0.scr to star7.scr
 constexpr int kPetalCount = 3;        // lipestok0.scr to lipestok2.scr
 constexpr int kCreditCount = 24;      // c0.scr to c23.scr
 constexpr int kCreditMaxHeight = 58;  // taller credits would vanish while still on the screen
+// The closing credit stops with its top edge 80 pixels above the screen's bottom and stays there
+// through the fade-out; it never rolls off the top, so it may use all 80 rows.
+constexpr int kClosingCreditMaxHeight = 80;
 constexpr int kCreditMaxWidth = 640;
 
 // The greeting scene's pictures.
