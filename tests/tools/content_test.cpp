@@ -275,6 +275,23 @@ TEST_F(DefaultShow, ClosingCreditIsTheStrongestLine) {
   EXPECT_GT(dark, ink / 5);
 }
 
+// An author's closing line: kept on one line while it fits the margins, broken at its middle space
+// when it would have to shrink, and at a line break when it has one.
+TEST(ClosingCredit, LongLinesBreakInTwoWithinTheMargins) {
+  const Artwork shortLine = MakeCreditPictureOf(CreditStyle::Closing, "Пока!");
+  const Artwork longLine = MakeCreditPictureOf(CreditStyle::Closing, "Спасибо за этот год и до скорой встречи");
+  const Artwork broken = MakeCreditPictureOf(CreditStyle::Closing, "Пока!\nДо встречи");
+  const Artwork noSpace = MakeCreditPictureOf(CreditStyle::Closing, std::string(30, 'W'));
+  for (const Artwork* art : {&shortLine, &longLine, &broken, &noSpace}) {
+    ASSERT_GT(art->width, 0);
+    EXPECT_LE(art->width, 640 - 2 * 80);
+    EXPECT_LE(art->height, kClosingCreditMaxHeight);
+  }
+  EXPECT_GT(longLine.height, shortLine.height + 15);  // two lines
+  EXPECT_GT(broken.height, shortLine.height + 15);
+  EXPECT_LT(noSpace.height, shortLine.height);         // one line, set smaller to fit
+}
+
 TEST_F(DefaultShow, SecondRunWritesIdenticalBytes) {
   const fs::path again = *folder_ / "again";
   ASSERT_TRUE(WriteDefaultShow(again.string(), (again / "sheet.png").string()));

@@ -132,7 +132,7 @@ Artwork MakeClosingCredit(const StyleLook& look, const std::string& text) {
       height += last[i] - first[i] + 1 + (i == 1 ? kGap : 0);
       width = std::max(width, t[i].width);
     }
-    if ((height <= kClosingCreditMaxHeight && width <= kMaxInkWidth) || size <= 16) break;
+    if ((height <= kClosingCreditMaxHeight && width <= kMaxInkWidth) || size <= 12) break;
   }
   int width = 0;
   for (const TextCoverage& line : t) width = std::max(width, line.width + 2 * kOutline + 2);
