@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the show for the web with Debian's emscripten: the libraries from Debian's source packages
+# (deps.sh, cached outside the clone), then the headless runner for node (giftshow-render.js) and
+# the page's player (giftshow-player.html) into a build folder, build-web/ by default.
+#   packaging/web/build.sh [BUILD_FOLDER]
+# Then giftshow-pack (native build) turns any show folder into one page:
+#   build/tools/pack/giftshow-pack build/show gift.html
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${1:-$root/build-web}
+# shellcheck source=env.sh
+source "$here/env.sh"
+jobs=${GIFT_WEB_JOBS:-2}
+
+prefix=$("$here/deps.sh" | tail -n1)
+export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
+  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >&2
+cmake --build "$out" -j"$jobs" >&2
+cp "$out/packaging/web/giftshow-player.html" "$out/giftshow-player.html"
+echo "web build in $out: giftshow-player.html, tools/render/giftshow-render.js" >&2

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The headless runner built for the web, run by node, must play a show exactly as the native one:
+# the same trace byte for byte, the same music samples and the same frames.
+#   packaging/web/check_trace.sh NATIVE_RENDER WEB_RENDER_JS SHOW_FOLDER [FRAMES]
+# FRAMES defaults to the whole show (at most 60,000).
+set -euo pipefail
+native=$(realpath "$1")
+web=$(realpath "$2")
+show=$(realpath "$3")
+frames=${4:-60000}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=env.sh
+source "$here/env.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/giftshow-web-trace.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# Frames across the greeting's phases and the farewell, where the show runs that long.
+pngs=()
+for f in 1 700 1500 3000 6000 12000 24000 36000 40000 48000 54000; do
+  ((f <= frames)) && pngs+=(--png "$f:$work/RUN-$f.png")
+done
+
+run() {  # run NAME COMMAND...
+  local name=$1
+  shift
+  local args=(--seed 1 --fps 100 --frames "$frames" --trace --wav "$work/$name.wav" "${pngs[@]//RUN/$name}")
+  local start=$SECONDS
+  (cd "$show" && "$@" "${args[@]}" >"$work/$name.trace" 2>"$work/$name.err") ||
+    { echo "check_trace: the $name runner failed:" >&2; tail -n 20 "$work/$name.err" >&2; exit 1; }
+  echo "check_trace: $name run took $((SECONDS - start)) s" >&2
+}
+run native "$native"
+run web node "$web"
+
+status=0
+if ! cmp -s "$work/native.trace" "$work/web.trace"; then
+  echo "check_trace: the traces differ:" >&2
+  diff "$work/native.trace" "$work/web.trace" | head -n 20 >&2
+  status=1
+fi
+cmp -s "$work/native.err" "$work/web.err" || { echo "check_trace: the messages differ" >&2; status=1; }
+cmp -s "$work/native.wav" "$work/web.wav" || { echo "check_trace: the music differs" >&2; status=1; }
+for png in "$work"/native-*.png; do
+  other=${png/native-/web-}
+  cmp -s "$png" "$other" || { echo "check_trace: frame $(basename "$png" .png) differs" >&2; status=1; }
+done
+lines=$(wc -l <"$work/native.trace")
+wavbytes=$(stat -c %s "$work/native.wav")
+if ((status == 0)); then
+  echo "check_trace: identical: trace of $lines lines ($(tail -n1 "$work/native.trace")), $((${#pngs[@]} / 2)) frames as PNG," \
+       "$wavbytes bytes of music"
+fi
+exit $status

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds the libraries the web player links (zlib, libpng, libjpeg-turbo, libopenmpt) for
+# WebAssembly from Debian's own source packages, into a prefix outside the clone keyed by the
+# source versions, the compiler and this script. A second run finds the prefix and builds nothing.
+# Prints the prefix on its last line.
+#
+# Each library is built at the version the native build links where the mirror still has it, so
+# the page plays the music exactly as the desktop program does.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=env.sh
+source "$here/env.sh"
+jobs=${GIFT_WEB_JOBS:-2}
+
+# Source packages, the native package that tells the preferred version, and the library built.
+sources=(zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev libopenmpt:libopenmpt-dev)
+
+log() { echo "web deps: $*" >&2; }
+
+# Adds a deb-src entry for each deb entry of Debian's own sources file, once.
+ensure_deb_src() {
+  local list=/etc/apt/sources.list.d/giftshow-src.sources
+  if apt-cache showsrc zlib 2>/dev/null | grep -q '^Version:'; then return; fi
+  if [[ ! -f $list ]]; then
+    log "adding deb-src entries ($list)"
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"
+  fi
+  apt-get update >&2
+}
+
+# Versions of a source package the mirror lists, newest first.
+listed_versions() {
+  apt-cache showsrc "$1" 2>/dev/null | awk -v p="$1" '/^Package: /{ok=($2==p)} ok&&/^Version: /{print $2}' |
+    sort -u | sort -r -V
+}
+
+# The version to build: the native library's own where it is installed and listed, else the newest.
+preferred_version() {
+  local src=$1 native=$2 v
+  v=$(dpkg-query -W -f='${source:Version}' "$native" 2>/dev/null || true)
+  if [[ -n $v ]] && listed_versions "$src" | grep -qxF "$v"; then echo "$v"; return; fi
+  listed_versions "$src" | head -n1
+}
+
+# Unpacks SRC into DIR at VERSION, falling back to the other listed versions when a download fails
+# (security updates are sometimes missing from the mirror). Prints the version unpacked.
+fetch_source() {
+  local src=$1 want=$2 dir=$3 v
+  for v in "$want" $(listed_versions "$src" | grep -vxF "$want"); do
+    rm -rf "$dir" && mkdir -p "$dir"
+    if (cd "$dir" && apt-get source -qq "$src=$v" >&2); then
+      echo "$v"
+      return
+    fi
+    log "$src $v could not be fetched, trying an older version"
+  done
+  log "no version of $src could be fetched"
+  return 1
+}
+
+ensure_deb_src
+command -v emcc >/dev/null || { log "emcc is missing (apt-get install emscripten)"; exit 1; }
+command -v dpkg-source >/dev/null || { log "dpkg-source is missing (apt-get install dpkg-dev)"; exit 1; }
+
+declare -A version
+for entry in "${sources[@]}"; do
+  src=${entry%%:*}
+  version[$src]=$(preferred_version "$src" "${entry#*:}")
+  [[ -n ${version[$src]} ]] || { log "the mirror lists no source of $src"; exit 1; }
+done
+
+key_of() {
+  {
+    emcc --version | head -n1
+    for entry in "${sources[@]}"; do echo "${entry%%:*}=${version[${entry%%:*}]}"; done
+    cat "$here/deps.sh"
+  } | sha256sum | cut -c1-16
+}
+key=$(key_of)
+prefix=$GIFT_WEB_CACHE/web-deps-$key
+if [[ -f $prefix/.complete ]]; then
+  log "cached in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/giftshow-web-deps.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+for entry in "${sources[@]}"; do
+  src=${entry%%:*}
+  version[$src]=$(fetch_source "$src" "${version[$src]}" "$work/$src")
+done
+# The key again: a fallback version makes a different prefix.
+key=$(key_of)
+prefix=$GIFT_WEB_CACHE/web-deps-$key
+# Installed straight into its final place (pkg-config files name it); complete once marked so.
+stage=$prefix
+rm -rf "$stage" && mkdir -p "$stage"
+tree() { find "$work/$1" -mindepth 1 -maxdepth 1 -type d | head -n1; }
+
+common_cflags="-O2 -ffp-contract=off"
+cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage"
+              -DCMAKE_FIND_ROOT_PATH="$stage" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
+              -DCMAKE_CXX_FLAGS="$common_cflags")
+
+log "zlib ${version[zlib]}"
+(cd "$(tree zlib)" && CFLAGS="$common_cflags" emconfigure ./configure --static --prefix="$stage" &&
+   emmake make -j"$jobs" libz.a && emmake make install) >"$work/zlib.log" 2>&1 || { tail -n 40 "$work/zlib.log" >&2; exit 1; }
+
+log "libpng ${version[libpng1.6]}"
+(cd "$(tree libpng1.6)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+   -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$stage" -DZLIB_LIBRARY="$stage/lib/libz.a" \
+   -DZLIB_INCLUDE_DIR="$stage/include" -DM_LIBRARY= &&
+   cmake --build web-build -j"$jobs" --target png_static && cmake --install web-build) \
+  >"$work/libpng.log" 2>&1 || { tail -n 40 "$work/libpng.log" >&2; exit 1; }
+
+log "libjpeg-turbo ${version[libjpeg-turbo]}"
+# CMake cannot measure types in emscripten's output: the sizes are given (wasm32).
+(cd "$(tree libjpeg-turbo)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DWITH_SIMD=0 \
+   -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
+   -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DCMAKE_INSTALL_LIBDIR=lib &&
+   cmake --build web-build -j"$jobs" --target jpeg-static && cmake --install web-build) \
+  >"$work/libjpeg.log" 2>&1 || { tail -n 40 "$work/libjpeg.log" >&2; exit 1; }
+
+log "libopenmpt ${version[libopenmpt]}"
+# The tarball's config.sub predates emscripten; libpng's knows it.
+mpt=$(tree libopenmpt)
+cp -a "$(tree libpng1.6)/config.sub" "$mpt/build-aux/config.sub" 2>/dev/null || cp -a "$(tree libpng1.6)/config.sub" "$mpt/config.sub"
+(cd "$mpt" && EM_PKG_CONFIG_PATH="$stage/lib/pkgconfig" CFLAGS="$common_cflags" CXXFLAGS="$common_cflags" \
+   emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$stage" --disable-shared --enable-static \
+   --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+   --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
+   --without-portaudio --without-portaudiocpp --without-sndfile --without-flac &&
+   emmake make -j"$jobs" && emmake make install) >"$work/libopenmpt.log" 2>&1 ||
+  { tail -n 60 "$work/libopenmpt.log" >&2; exit 1; }
+
+for entry in "${sources[@]}"; do echo "${entry%%:*} ${version[${entry%%:*}]}"; done >"$stage/versions.txt"
+touch "$stage/.complete"
+log "built into $prefix"
+echo "$prefix"
