@@ -3,11 +3,13 @@
 #include "tools/content/AuthorShow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "platform/DataFile.h"
 #include "show/Catalogue.h"
@@ -54,6 +56,13 @@ void PutPicture(std::vector<ShowFile>& files, const std::string& name, Artwork a
 
 std::string BackgroundName(int n) { return n == 0 ? "scr.scr" : "scr" + std::to_string(n - 1) + ".scr"; }
 
+// One photo made ready: its background, the card when it is the card's photo, or why not.
+struct FittedPhoto {
+  Artwork background;
+  Artwork card;
+  std::string error;
+};
+
 void UsePhotos(const AuthorMaterial& m, std::vector<ShowFile>& files, MakeOutcome& outcome) {
   const std::vector<std::string> photos = PhotoFiles(m.photos);
   if (photos.empty()) {
@@ -61,32 +70,40 @@ void UsePhotos(const AuthorMaterial& m, std::vector<ShowFile>& files, MakeOutcom
     return;
   }
   const std::vector<int> slots = PhotoForSlot(static_cast<int>(photos.size()), kBackgroundCount);
-  std::map<int, Artwork> fitted;
-  for (int n = 0; n < kBackgroundCount; ++n) {
-    const int index = slots[static_cast<size_t>(n)];
-    auto found = fitted.find(index);
-    if (found == fitted.end()) {
+  std::vector<int> wanted(slots);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  // Each photo is read and fitted once, several at a time: camera photos take a while each.
+  std::vector<FittedPhoto> fitted(photos.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < wanted.size(); i = next++) {
+      const auto index = static_cast<size_t>(wanted[i]);
       Artwork photo;
-      std::string error;
-      if (!ReadPhoto(photos[static_cast<size_t>(index)], photo, error)) {
-        outcome.errors.push_back(photos[static_cast<size_t>(index)] + ": " + error);
-        fitted[index] = {};
-        continue;
-      }
-      found = fitted.emplace(index, FitPhoto(photo, kScreenW, kScreenH, m.fit)).first;
+      if (!ReadPhoto(photos[index], photo, fitted[index].error)) continue;
+      fitted[index].background = FitPhoto(photo, kScreenW, kScreenH, m.fit);
+      if (index == 0 && m.card.empty()) fitted[index].card = MakePhotoCard(photo);
     }
-    if (found->second.width == 0) continue;
-    PutPicture(files, BackgroundName(n), found->second, PictureFormat::Jpeg);
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers && t < wanted.size(); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
+  for (const int index : wanted) {
+    const FittedPhoto& f = fitted[static_cast<size_t>(index)];
+    if (!f.error.empty()) outcome.errors.push_back(photos[static_cast<size_t>(index)] + ": " + f.error);
   }
+  if (!outcome.errors.empty()) return;
+  for (int n = 0; n < kBackgroundCount; ++n)
+    PutPicture(files, BackgroundName(n), fitted[static_cast<size_t>(slots[static_cast<size_t>(n)])].background,
+               PictureFormat::Jpeg);
+  if (m.card.empty()) PutPicture(files, "cace.scr", fitted.front().card, PictureFormat::Png);
   if (photos.size() < static_cast<size_t>(kBackgroundCount))
     outcome.notes.push_back(std::to_string(photos.size()) + " photos for 21 backgrounds: they repeat in order");
   else if (photos.size() > static_cast<size_t>(kBackgroundCount))
     outcome.notes.push_back(std::to_string(photos.size()) + " photos for 21 backgrounds: 21 of them, evenly spread");
-  if (m.card.empty()) {
-    Artwork photo;
-    std::string error;
-    if (ReadPhoto(photos.front(), photo, error)) PutPicture(files, "cace.scr", MakePhotoCard(photo), PictureFormat::Png);
-  }
 }
 
 void UseMessage(const AuthorMaterial& m, std::vector<ShowFile>& files, MakeOutcome& outcome) {

@@ -170,10 +170,10 @@ bool ReadPhoto(const std::string& path, Artwork& out, std::string& error) {
       error = "cannot be opened (missing, not a regular file, or no permission)";
       return false;
   }
-  AddJpegDecoder();
-  AddPngDecoder();
+  // The show's own decoders, called directly: photos may be read on several threads at once.
   DecodedPicture decoded;
-  if (!DecodePicture(bytes.data(), bytes.size(), decoded)) {
+  const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+  if (!(jpeg ? DecodeJpeg(bytes.data(), bytes.size(), decoded) : DecodePng(bytes.data(), bytes.size(), decoded))) {
     error = "is no JPEG or PNG picture that can be read (damaged, truncated or too large)";
     return false;
   }
@@ -182,7 +182,8 @@ bool ReadPhoto(const std::string& path, Artwork& out, std::string& error) {
   art.height = decoded.height;
   art.pixels = std::move(decoded.pixels);
   for (uint32_t& p : art.pixels) p &= 0xFFFFFF;
-  out = Upright(art, PhotoOrientation(bytes));
+  const int orientation = PhotoOrientation(bytes);
+  out = orientation <= 1 || orientation > 8 ? std::move(art) : Upright(art, orientation);
   return true;
 }
 
@@ -291,9 +292,14 @@ void SoftBlur(Artwork& art, int radius) {
 
 Artwork FitPhoto(const Artwork& photo, int width, int height, PhotoFit fit) {
   if (photo.width <= 0 || photo.height <= 0) return {};
-  if (fit == PhotoFit::cover) return Resample(CropToAspect(photo, width, height), width, height);
+  // A photo of the screen's proportions (most camera photos) is resampled without a cropped copy.
+  const bool sameAspect = static_cast<int64_t>(photo.width) * height == static_cast<int64_t>(photo.height) * width;
+  if (fit == PhotoFit::cover)
+    return sameAspect ? Resample(photo, width, height) : Resample(CropToAspect(photo, width, height), width, height);
   // The fill: the covering crop, small, blurred, dimmed and brought back up to size.
-  Artwork fill = Resample(CropToAspect(photo, width, height), std::max(1, width / 8), std::max(1, height / 8));
+  Artwork fill = sameAspect ? Resample(photo, std::max(1, width / 8), std::max(1, height / 8))
+                            : Resample(CropToAspect(photo, width, height), std::max(1, width / 8),
+                                       std::max(1, height / 8));
   SoftBlur(fill, 2);
   for (uint32_t& p : fill.pixels) {
     const Colour c = UnpackColour(p);
