@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,7 @@ CLI::Option* AddNumber(CLI::App& app, const std::string& name, T& target, long l
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
-// "H.264 (MP4)" CRF reaches 51, VP9's 63.
+// MKV and WebM hold VP9, whose rate factor reaches 63; H.264's (MP4) ends at 51.
 bool IsMatroska(const std::string& file) {
   const size_t dot = file.find_last_of('.');
   if (dot == std::string::npos) return false;
