@@ -69,16 +69,60 @@ for entry in "${sources[@]}"; do
   [[ -n ${version[$src]} ]] || { log "the mirror lists no source of $src"; exit 1; }
 done
 
+# The prefix is keyed by the compiler and the source versions; each library inside it is marked
+# with the hash of the commands that built it, so a changed recipe rebuilds only its library.
 key_of() {
   {
     emcc --version | head -n1
     for entry in "${sources[@]}"; do echo "${entry%%:*}=${version[${entry%%:*}]}"; done
-    cat "$here/deps.sh"
   } | sha256sum | cut -c1-16
 }
+recipe_of() { declare -f "build_$1" | sha256sum | cut -c1-16; }
+built() { [[ -f $prefix/.built-$1 && $(cat "$prefix/.built-$1") == "$(recipe_of "$1")" ]]; }
+all_built() {
+  local lib
+  for lib in zlib libpng libjpeg libopenmpt; do built "$lib" || return 1; done
+}
 key=$(key_of)
-prefix=$GIFT_WEB_CACHE/web-deps-$key
-if [[ -f $prefix/.complete ]]; then
+prefix=$GIFT_WEB_CACHE/web-deps-$key  # a link to the built prefix when a fallback version was used
+wanted=$prefix
+common_cflags="-O2 -ffp-contract=off"
+
+build_zlib() {
+  cd "$(tree zlib)" && CFLAGS="$common_cflags" emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j"$jobs" libz.a && emmake make install
+}
+build_libpng() {
+  cd "$(tree libpng1.6)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DM_LIBRARY= &&
+    cmake --build web-build -j"$jobs" --target png_static && cmake --install web-build
+}
+# CMake cannot measure types in emscripten's output: the sizes are given (wasm32). Only the
+# library and its headers are installed (the install step wants the tools too).
+build_libjpeg() {
+  cd "$(tree libjpeg-turbo)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DWITH_SIMD=0 \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
+    -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 &&
+    cmake --build web-build -j"$jobs" --target jpeg-static &&
+    mkdir -p "$prefix/lib" "$prefix/include" && cp web-build/libjpeg.a "$prefix/lib/" &&
+    cp jpeglib.h jerror.h jmorecfg.h web-build/jconfig.h "$prefix/include/"
+}
+# The tarball's config.sub predates emscripten; libpng's knows it.
+build_libopenmpt() {
+  local mpt
+  mpt=$(tree libopenmpt)
+  cp -a "$(tree libpng1.6)/config.sub" "$mpt/build-aux/config.sub" 2>/dev/null ||
+    cp -a "$(tree libpng1.6)/config.sub" "$mpt/config.sub"
+  cd "$mpt" && EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig" CFLAGS="$common_cflags" CXXFLAGS="$common_cflags" \
+    emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
+    --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+    --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
+    --without-portaudio --without-portaudiocpp --without-sndfile --without-flac &&
+    emmake make -j"$jobs" && emmake make install
+}
+
+if all_built; then
   log "cached in $prefix"
   echo "$prefix"
   exit 0
@@ -93,48 +137,24 @@ done
 # The key again: a fallback version makes a different prefix.
 key=$(key_of)
 prefix=$GIFT_WEB_CACHE/web-deps-$key
-# Installed straight into its final place (pkg-config files name it); complete once marked so.
-stage=$prefix
-rm -rf "$stage" && mkdir -p "$stage"
+mkdir -p "$prefix"
 tree() { find "$work/$1" -mindepth 1 -maxdepth 1 -type d | head -n1; }
-
-common_cflags="-O2 -ffp-contract=off"
-cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage"
-              -DCMAKE_FIND_ROOT_PATH="$stage" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
+cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
+              -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
               -DCMAKE_CXX_FLAGS="$common_cflags")
 
-log "zlib ${version[zlib]}"
-(cd "$(tree zlib)" && CFLAGS="$common_cflags" emconfigure ./configure --static --prefix="$stage" &&
-   emmake make -j"$jobs" libz.a && emmake make install) >"$work/zlib.log" 2>&1 || { tail -n 40 "$work/zlib.log" >&2; exit 1; }
+# In order: libpng needs zlib, and a rebuilt library rebuilds those after it.
+stale=false
+for lib in zlib libpng libjpeg libopenmpt; do
+  if ! $stale && built "$lib"; then continue; fi
+  stale=true
+  rm -f "$prefix/.built-$lib"
+  log "$lib"
+  (build_"$lib") >"$work/$lib.log" 2>&1 || { tail -n 60 "$work/$lib.log" >&2; log "$lib failed"; exit 1; }
+  recipe_of "$lib" >"$prefix/.built-$lib"
+done
 
-log "libpng ${version[libpng1.6]}"
-(cd "$(tree libpng1.6)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-   -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$stage" -DZLIB_LIBRARY="$stage/lib/libz.a" \
-   -DZLIB_INCLUDE_DIR="$stage/include" -DM_LIBRARY= &&
-   cmake --build web-build -j"$jobs" --target png_static && cmake --install web-build) \
-  >"$work/libpng.log" 2>&1 || { tail -n 40 "$work/libpng.log" >&2; exit 1; }
-
-log "libjpeg-turbo ${version[libjpeg-turbo]}"
-# CMake cannot measure types in emscripten's output: the sizes are given (wasm32).
-(cd "$(tree libjpeg-turbo)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DWITH_SIMD=0 \
-   -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
-   -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 -DCMAKE_INSTALL_LIBDIR=lib &&
-   cmake --build web-build -j"$jobs" --target jpeg-static && cmake --install web-build) \
-  >"$work/libjpeg.log" 2>&1 || { tail -n 40 "$work/libjpeg.log" >&2; exit 1; }
-
-log "libopenmpt ${version[libopenmpt]}"
-# The tarball's config.sub predates emscripten; libpng's knows it.
-mpt=$(tree libopenmpt)
-cp -a "$(tree libpng1.6)/config.sub" "$mpt/build-aux/config.sub" 2>/dev/null || cp -a "$(tree libpng1.6)/config.sub" "$mpt/config.sub"
-(cd "$mpt" && EM_PKG_CONFIG_PATH="$stage/lib/pkgconfig" CFLAGS="$common_cflags" CXXFLAGS="$common_cflags" \
-   emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$stage" --disable-shared --enable-static \
-   --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
-   --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
-   --without-portaudio --without-portaudiocpp --without-sndfile --without-flac &&
-   emmake make -j"$jobs" && emmake make install) >"$work/libopenmpt.log" 2>&1 ||
-  { tail -n 60 "$work/libopenmpt.log" >&2; exit 1; }
-
-for entry in "${sources[@]}"; do echo "${entry%%:*} ${version[${entry%%:*}]}"; done >"$stage/versions.txt"
-touch "$stage/.complete"
+for entry in "${sources[@]}"; do echo "${entry%%:*} ${version[${entry%%:*}]}"; done >"$prefix/versions.txt"
+[[ $wanted == "$prefix" ]] || ln -sfn "$prefix" "$wanted"
 log "built into $prefix"
 echo "$prefix"
