@@ -89,6 +89,8 @@ TEST(AuthorShow, MarkersTheAuthorWroteStayWhereTheyAre) {
   const MessageResult m = MakeMessageText(words);
   ASSERT_TRUE(m.errors.empty());
   EXPECT_EQ(m.text, words.substr(0, words.size() - 1));
+  EXPECT_TRUE(m.earlyEnd.empty()) << "nothing but blanks after the \"&\"";
+  EXPECT_EQ(MakeMessageText("Tom\n& Jerry").earlyEnd, "line 2, column 1") << "words after the \"&\"";
 }
 
 TEST(AuthorShow, CharactersOutsideTheCodePageAreReportedWithLineAndColumn) {

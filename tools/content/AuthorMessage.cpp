@@ -59,6 +59,7 @@ MessageResult MakeMessageText(const std::string& utf8) {
   std::string words;
   int line = 1, column = 0;
   bool pendingSpace = false;  // a line break or tab waits to become one space between words
+  std::string ampersandAt;    // where the author's first "&" stands
   size_t i = 0;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
   while (i < utf8.size()) {
@@ -89,6 +90,7 @@ MessageResult MakeMessageText(const std::string& utf8) {
                               " is not in code page 1251, the show's text encoding");
       continue;
     }
+    if (cp == '&' && words.find('&') == std::string::npos) ampersandAt = Where(line, column);
     if (pendingSpace && !words.empty() && words.back() != ' ') words += ' ';
     pendingSpace = false;
     words += static_cast<char>(byte);
@@ -97,6 +99,9 @@ MessageResult MakeMessageText(const std::string& utf8) {
   if (words.empty() && result.errors.empty()) result.errors.push_back("the message is empty");
   if (!result.errors.empty()) return result;
 
+  const size_t amp = words.find('&');
+  if (amp != std::string::npos && words.find_first_not_of(' ', amp + 1) != std::string::npos)
+    result.earlyEnd = ampersandAt.substr(0, ampersandAt.size() - 2);
   MarkerPlan plan;
   plan.plus = words.find('+') == std::string::npos;
   plan.stars = words.find('*') == std::string::npos;
@@ -111,7 +116,10 @@ MessageResult MakeMessageText(const std::string& utf8) {
     if (plan.plus && words.find(' ') == std::string::npos) words += kRepeatGap;
   }
   result.text = PlaceMarkers(words, plan);
-  if (result.text.empty())
+  if (result.text.empty() && !plan.ampersand)
+    result.errors.push_back("the message is too short before its \"&\" (which ends the greeting) for twenty "
+                            "\"*\" background changes: write more, or place the \"*\" yourself");
+  else if (result.text.empty())
     result.errors.push_back("the message has too few spaces between its words for the markers");
   if (result.text.size() > static_cast<size_t>(kTextBufferSize - 1))
     result.errors.push_back("the message is longer than the show's " + std::to_string(kTextBufferSize - 1) +

@@ -7,6 +7,7 @@ struct MessageResult {
   std::string text;                 // the line for the file "text", code page 1251
   std::vector<std::string> errors;  // "line L, column C: ..." for each character that cannot go in
   int repeats = 1;                  // times the words were written, so the backgrounds keep time
+  std::string earlyEnd;             // "line L, column C" of an "&" the author wrote with words after it
 };
 
 // Lines are joined by single spaces, tabs become spaces, a byte order mark is dropped. Every

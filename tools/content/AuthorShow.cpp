@@ -114,10 +114,13 @@ void UseMessage(const AuthorMaterial& m, std::vector<ShowFile>& files, MakeOutco
   }
   const MessageResult message = MakeMessageText(words);
   for (const std::string& e : message.errors) outcome.errors.push_back(m.message + ": " + e);
-  if (!message.errors.empty()) return;
   if (message.repeats > 1)
     outcome.notes.push_back("the message is short: it is written " + std::to_string(message.repeats) +
                             " times, so each background stays about 8 seconds or more");
+  if (!message.earlyEnd.empty())
+    outcome.notes.push_back(m.message + ": the \"&\" at " + message.earlyEnd +
+                            " ends the greeting there; the words after it are never seen (write \"and\")");
+  if (!message.errors.empty()) return;
   ShowFile* text = Find(files, "text");
   text->bytes.assign(message.text.begin(), message.text.end());
 }
