@@ -29,6 +29,7 @@ uint32_t ClockTicks() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+#if GIFT_VIDEO
 const char* SceneWord(ShowScene scene) {
   switch (scene) {
     case ShowScene::greeting: return "greeting";
@@ -36,6 +37,7 @@ const char* SceneWord(ShowScene scene) {
     default: return "between scenes";
   }
 }
+#endif
 
 }  // namespace
 
@@ -63,7 +65,7 @@ int RunRender(const RenderOptions& options, RenderReport* report) {
   }
 #else
   if (!options.video.empty()) {
-    std::fprintf(stderr, "giftshow-render: this build has no video export (FFmpeg was not found)\n");
+    std::fprintf(stderr, "giftshow-render: this build has no video export (built without FFmpeg's libraries)\n");
     return 1;
   }
 #endif
