@@ -27,12 +27,22 @@
 // The Sun Microsystems notices below are kept as their terms ask.
 #include "platform/PortableTrig.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 using std::floor;
+
+// The bits of one type read as another (std::bit_cast, which not every C++ library we build with
+// has: the web build's lacks it).
+template <class To, class From>
+static To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 using std::scalbn;
 
 /* origin: FreeBSD /usr/src/lib/msun/src/k_sin.c */
@@ -550,7 +560,7 @@ pio2_3t = 8.47842766036889956997e-32; /* 0x397B839A, 0x252049C1 */
 /* caller must handle the case when reduction is not needed: |x| ~<= pi/4 */
 static int RemPio2(double x, double *y)
 {
-	uint64_t ui = std::bit_cast<uint64_t>(x);
+	uint64_t ui = BitCast<uint64_t>(x);
 	double z,w,t,r,fn;
 	double tx[3],ty[2];
 	uint32_t ix;
@@ -638,7 +648,7 @@ medium:
 			w = fn*pio2_1t;
 		}
 		y[0] = r - w;
-		ey = std::bit_cast<uint64_t>(y[0])>>52 & 0x7ff;
+		ey = BitCast<uint64_t>(y[0])>>52 & 0x7ff;
 		ex = ix>>20;
 		if (ex - ey > 16) { /* 2nd round, good to 118 bits */
 			t = r;
@@ -646,7 +656,7 @@ medium:
 			r = t - w;
 			w = fn*pio2_2t - ((t-r)-w);
 			y[0] = r - w;
-			ey = std::bit_cast<uint64_t>(y[0])>>52 & 0x7ff;
+			ey = BitCast<uint64_t>(y[0])>>52 & 0x7ff;
 			if (ex - ey > 49) {  /* 3rd round, good to 151 bits, covers all cases */
 				t = r;
 				w = fn*pio2_3;
@@ -666,7 +676,7 @@ medium:
 		return 0;
 	}
 	/* set z = scalbn(|x|,-ilogb(x)+23) */
-	z = std::bit_cast<double>((ui & (uint64_t)-1>>12) | (uint64_t)(0x3ff + 23)<<52);
+	z = BitCast<double>((ui & (uint64_t)-1>>12) | (uint64_t)(0x3ff + 23)<<52);
 	for (i=0; i < 2; i++) {
 		tx[i] = (double)(int32_t)z;
 		z     = (z-tx[i])*0x1p24;
@@ -736,7 +746,7 @@ double PortableSin(double x)
 	unsigned n;
 
 	/* High word of x. */
-	ix = std::bit_cast<uint64_t>(x)>>32;
+	ix = BitCast<uint64_t>(x)>>32;
 	ix &= 0x7fffffff;
 
 	/* |x| ~< pi/4 */
@@ -812,7 +822,7 @@ double PortableCos(double x)
 	uint32_t ix;
 	unsigned n;
 
-	ix = std::bit_cast<uint64_t>(x)>>32;
+	ix = BitCast<uint64_t>(x)>>32;
 	ix &= 0x7fffffff;
 
 	/* |x| ~< pi/4 */
