@@ -68,6 +68,9 @@ SdlPlatform::~SdlPlatform() {
 // ---- Graphics ----
 bool SdlPlatform::StartGraphics() {
   if (videoUp_) return true;
+  // On Windows with display scaling, the full-screen picture is scaled once, by the renderer, to
+  // the display's real pixels rather than a second time by the desktop.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // With no display to reach, a show drawn into memory would run unseen with the terminal looking
   // hung: that is no display, unless SDL_VIDEODRIVER (as a test or CI sets it) asked for it.

@@ -1,7 +1,9 @@
 # Plays the whole default show headless (at most 60,000 frames; it lasts about 54,000) and checks
 # the order of its events in the trace:
 #   cmake -DRENDER=<giftshow-render> -DSHOW=<show folder> -P default_show_trace.cmake
-execute_process(COMMAND ${RENDER} --seed 7 --trace --frames 60000
+# EMULATOR: what runs a cross-built program here, its words joined by "|" (empty for native builds).
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} ${RENDER} --seed 7 --trace --frames 60000
                 WORKING_DIRECTORY ${SHOW}
                 OUTPUT_VARIABLE trace ERROR_VARIABLE messages RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

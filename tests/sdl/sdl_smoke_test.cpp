@@ -1,7 +1,7 @@
 // The SDL realisation on SDL's dummy video and audio drivers: the whole life of a screen and a module,
 // so the desktop code runs in every test run even where no display or sound card exists.
+#include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,8 +19,8 @@ namespace {
 class SdlSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     ResetCanvas();
     UsePlatform(&platform_);
   }

@@ -48,9 +48,19 @@ inline std::vector<uint8_t> SolidBmp24(int width, int height, uint32_t colour) {
   return MakeBmp24(width, height, [colour](int, int) { return colour; });
 }
 
+// File names in the tests are UTF-8, as the program's are (glyph files such as "а.scr"); on Windows
+// this makes them wide-character paths instead of the system's code page.
+inline std::filesystem::path Utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+inline std::string Utf8String(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // Writes the bytes as the whole file; the test fails when that does not work.
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
+  std::ofstream out(Utf8Path(path), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   EXPECT_TRUE(out.good()) << "cannot write " << path;
 }
@@ -89,7 +99,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return Utf8String(path_ / Utf8Path(name)); }
 
   // Write a file into the folder and answer its path.
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {

@@ -1,6 +1,7 @@
 // PNG through libpng, JPEG through libjpeg, BMP by hand; nothing in the output depends on the
 // clock.
 #include "tools/content/PictureWriter.h"
+#include "tools/content/Utf8File.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -217,7 +218,7 @@ std::vector<uint8_t> EncodePicture(const Artwork& art, PictureFormat format) {
 }
 
 bool SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenUtf8File(path, "wb");
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;

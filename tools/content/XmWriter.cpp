@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "tools/content/Utf8File.h"
+
 namespace {
 
 constexpr int kMaxChannels = 32;
@@ -223,7 +225,7 @@ std::vector<uint8_t> WriteXm(const XmModule& module) {
 bool SaveXm(const XmModule& module, const std::string& path) {
   const std::vector<uint8_t> bytes = WriteXm(module);
   if (bytes.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenUtf8File(path, "wb");
   if (!f) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const bool closed = std::fclose(f) == 0;

@@ -15,6 +15,10 @@
 #include "show/ShowSequence.h"
 #include "tools/render/RenderOutputs.h"
 #include "tools/render/RenderTrace.h"
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #if GIFT_VIDEO
 #include "tools/render/ExportProgress.h"
 #include "tools/render/VideoEncoder.h"
@@ -86,6 +90,10 @@ int RunRender(const RenderOptions& options, RenderReport* report) {
 
   RenderTrace trace;
   trace.out = options.trace ? stdout : nullptr;
+#ifdef _WIN32
+  // A trace is the same bytes on every system: its lines end in LF on Windows too.
+  if (trace.out != nullptr) _setmode(_fileno(stdout), _O_BINARY);
+#endif
   trace.platform = &platform;
   if (trace.out != nullptr) std::fprintf(trace.out, "seed=%u fps=%d\n", seed, options.fps);
 
