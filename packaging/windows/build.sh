@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# Cross-builds the show for 64-bit Windows with MinGW-w64 and packs giftshow-windows-x64.zip.
+#
+#   packaging/windows/build.sh [--test] [--build-dir DIR] [--native-build DIR]
+#
+# The libraries the program links (SDL2, libopenmpt, libpng, zlib, libjpeg-turbo, FreeType) and
+# GoogleTest come from Debian's own source packages, built here as static Windows libraries. They are
+# kept in ~/.cache/giftshow/windows-deps-<hash> (or $GIFT_WINDOWS_DEPS_CACHE), keyed by the source
+# versions, the compiler and the recipe below, so a second run builds only the program.
+# --test runs the whole test suite under Wine (headless) after the build, then plays the whole default
+# show headless on Windows (under Wine) and on Linux and requires the two traces to be identical.
+# The default show's files come from a native Linux build: build-windows/native, or the existing
+# build folder given with --native-build (CI passes its own).
+# On Debian 12 it installs what is missing (through sudo when not run as root).
+# The braces make bash read the whole script before running it, so editing it meanwhile is safe.
+{
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+build="$repo/build-windows"
+run_tests=0
+native=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --test) run_tests=1 ;;
+    --build-dir) build="$(realpath -m "$2")"; shift ;;
+    --native-build) native="$(realpath -m "$2")"; shift ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+jobs="${GIFT_JOBS:-$(nproc)}"
+host=x86_64-w64-mingw32
+
+log() { printf '== %s\n' "$*" >&2; }
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"
+  elif command -v sudo >/dev/null; then sudo "$@"
+  else echo "needs root for: $*" >&2; exit 1
+  fi
+}
+
+# --- Packages --------------------------------------------------------------------------------------
+packages=(
+  build-essential cmake pkg-config ca-certificates dpkg-dev xz-utils zip
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
+  nasm wine wine64
+  # The native build writes the default show and the reference trace.
+  libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libexif-dev libcli11-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+# apt-get source needs deb-src entries; they mirror the deb entries already configured.
+have_deb_src() {
+  grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+if ! have_deb_src; then
+  log "adding deb-src entries mirroring the deb entries"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -e "$f" ]] || continue
+    # deb822: copy each stanza that has Types: deb, with Types: deb-src.
+    awk 'BEGIN{RS=""; ORS="\n\n"} /(^|\n)Types:[^\n]*deb/ {gsub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f" \
+      | as_root tee "/etc/apt/sources.list.d/giftshow-src-$(basename "$f")" > /dev/null
+  done
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list \
+      | as_root tee /etc/apt/sources.list.d/giftshow-src.list > /dev/null
+  fi
+  missing+=(apt-update)
+fi
+if [[ ${#missing[@]} -gt 0 ]]; then
+  log "installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  pkgs=()
+  for p in "${missing[@]}"; do [[ "$p" == apt-update ]] || pkgs+=("$p"); done
+  if [[ ${#pkgs[@]} -gt 0 ]]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${pkgs[@]}"
+  fi
+fi
+
+# --- Dependency sources and the cache key ----------------------------------------------------------
+# Each library is taken at the source version of the Linux development package apt would install,
+# so Windows and Linux builds use the same library code.
+declare -A source_of version_of
+for dev in libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libgtest-dev \
+           libexif-dev; do
+  info="$(apt-cache show --no-all-versions "$dev")"
+  src="$(sed -n 's/^Source: *//p' <<<"$info" | head -1)"
+  ver="$(sed -n 's/^Version: *//p' <<<"$info" | head -1)"
+  if [[ "$src" =~ ^([^ ]+)\ \((.+)\)$ ]]; then src="${BASH_REMATCH[1]}"; ver="${BASH_REMATCH[2]}"; fi
+  src="${src:-$dev}"
+  # A security update may be installable before its source reaches the mirror: fall back to the
+  # newest source version the mirror lists.
+  if ! apt-cache showsrc "$src" | grep -qx "Version: $ver"; then
+    ver="$(apt-cache showsrc "$src" | sed -n 's/^Version: *//p' | sort -V | tail -1)"
+  fi
+  source_of[$dev]="$src"; version_of[$src]="$ver"
+done
+
+recipe=3   # bump when the way a library is configured below changes
+compiler="$($host-g++-posix --version | head -1)"
+key="$( { for s in $(printf '%s\n' "${!version_of[@]}" | sort); do echo "$s=${version_of[$s]}"; done
+          echo "$compiler"; echo "recipe=$recipe"; } | sha256sum | cut -c1-16)"
+deps="${GIFT_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/giftshow}/windows-deps-$key"
+prefix="$deps/prefix"
+mkdir -p "$deps/src" "$prefix"
+log "dependencies in $deps"
+for s in $(printf '%s\n' "${!version_of[@]}" | sort); do echo "$s=${version_of[$s]}"; done > "$deps/versions.txt"
+
+fetch() { # package -> prints the unpacked source folder
+  local pkg="$1" dir
+  dir="$(ls -d "$deps/src/$pkg"-*/ 2>/dev/null | head -1)"
+  if [[ -z "$dir" ]]; then
+    # The wanted version first; when the mirror lacks it (a security update whose source is not
+    # there), the newest other version the mirror lists.
+    local ver
+    for ver in "${version_of[$pkg]}" $(apt-cache showsrc "$pkg" | sed -n 's/^Version: *//p' | sort -Vru | grep -vxF "${version_of[$pkg]}"); do
+      if (cd "$deps/src" && apt-get source -q "$pkg=$ver" >&2); then
+        echo "$pkg=$ver" >> "$deps/fetched.txt"
+        break
+      fi
+      log "$pkg $ver not on the mirror"
+    done
+    dir="$(ls -d "$deps/src/$pkg"-*/ 2>/dev/null | head -1)"
+  fi
+  [[ -n "$dir" ]] || { echo "no source for $pkg" >&2; exit 1; }
+  echo "${dir%/}"
+}
+
+cross_cmake=(
+  -G "Unix Makefiles"
+  -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake"
+  -DGIFT_WINDOWS_DEPS="$prefix"
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DCMAKE_PREFIX_PATH="$prefix"
+  -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
+)
+
+build_dep() { # name, then the steps as a function
+  local name="$1" step="$2"
+  if [[ -f "$deps/$name.done" ]]; then return; fi
+  log "building $name ${version_of[$name]} for $host"
+  local t0=$SECONDS
+  "$step"
+  touch "$deps/$name.done"
+  log "$name took $((SECONDS - t0)) s"
+}
+
+step_zlib() {
+  local src; src="$(fetch zlib)"
+  rm -rf "$deps/b-zlib"; mkdir -p "$deps/b-zlib"
+  local f
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+           inftrees trees uncompr zutil; do
+    nice -n 10 $host-gcc-posix -O2 -c "$src/$f.c" -o "$deps/b-zlib/$f.o"
+  done
+  $host-gcc-ar-posix rcs "$deps/b-zlib/libz.a" "$deps/b-zlib"/*.o
+  install -D -m644 "$deps/b-zlib/libz.a" "$prefix/lib/libz.a"
+  install -D -m644 "$src/zlib.h" "$prefix/include/zlib.h"
+  install -D -m644 "$src/zconf.h" "$prefix/include/zconf.h"
+}
+
+cmake_dep() { # source folder, build name, cmake options...
+  local src="$1" name="$2"; shift 2
+  rm -rf "$deps/b-$name"
+  nice -n 10 cmake -S "$src" -B "$deps/b-$name" "${cross_cmake[@]}" "$@" >&2
+  nice -n 10 cmake --build "$deps/b-$name" -j"$jobs" >&2
+  cmake --install "$deps/b-$name" >&2
+}
+
+step_libpng1.6() {
+  cmake_dep "$(fetch libpng1.6)" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
+}
+
+step_libjpeg-turbo() {
+  cmake_dep "$(fetch libjpeg-turbo)" libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+}
+
+step_freetype() {
+  cmake_dep "$(fetch freetype)" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+step_libsdl2() {
+  cmake_dep "$(fetch libsdl2)" libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_STATIC_PIC=OFF
+}
+
+step_googletest() {
+  cmake_dep "$(fetch googletest)" googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+    -Dgtest_disable_pthreads=OFF
+}
+
+# libexif's source package has no generated configure script: its C files are compiled directly,
+# with the two headers configure would write.
+step_libexif() {
+  local src; src="$(fetch libexif)"
+  local b="$deps/b-libexif"
+  rm -rf "$b"; mkdir -p "$b/inc/libexif"
+  printf '#define GETTEXT_PACKAGE "libexif-12"\n#define LOCALEDIR ""\n#define HAVE_LOCALTIME_S 1\n' > "$b/config.h"
+  echo '#include <stdint.h>' > "$b/inc/libexif/_stdint.h"
+  local f
+  for f in "$src"/libexif/*.c "$src"/libexif/*/*.c; do
+    nice -n 10 $host-gcc-posix -O2 -I"$b" -I"$b/inc" -I"$src" -c "$f" \
+      -o "$b/$(basename "$(dirname "$f")")-$(basename "$f" .c).o"
+  done
+  $host-gcc-ar-posix rcs "$b/libexif.a" "$b"/*.o
+  install -D -m644 "$b/libexif.a" "$prefix/lib/libexif.a"
+  mkdir -p "$prefix/include/libexif"
+  install -m644 "$src"/libexif/*.h "$b/inc/libexif/_stdint.h" "$prefix/include/libexif/"
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'prefix=%s\nName: libexif\nDescription: EXIF data\nVersion: %s\nLibs: -L${prefix}/lib -lexif\nCflags: -I${prefix}/include\n' \
+    "$prefix" "${version_of[libexif]}" > "$prefix/lib/pkgconfig/libexif.pc"
+}
+
+# The largest library by far: built at -O1 without debug information (mixing a few channels at
+# 44.1 kHz needs little speed), which roughly halves its build time.
+step_libopenmpt() {
+  local src; src="$(fetch libopenmpt)"
+  rm -rf "$deps/b-libopenmpt"; mkdir -p "$deps/b-libopenmpt"
+  (cd "$deps/b-libopenmpt" &&
+   nice -n 10 "$src/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
+     --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+     --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
+     --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
+     CXX="$host-g++-posix" CC="$host-gcc-posix" CXXFLAGS="-O1 -g0" CFLAGS="-O1 -g0" >&2 &&
+   nice -n 10 make -j"$jobs" >&2 && make install >&2)
+}
+
+build_dep zlib step_zlib
+build_dep libpng1.6 step_libpng1.6
+build_dep libjpeg-turbo step_libjpeg-turbo
+build_dep freetype step_freetype
+build_dep libsdl2 step_libsdl2
+build_dep googletest step_googletest
+build_dep libexif step_libexif
+build_dep libopenmpt step_libopenmpt
+rm -rf "$deps"/b-*
+
+# --- The program -----------------------------------------------------------------------------------
+# The native build makes the default show and the Linux trace the Windows one is checked against.
+if [[ -z "$native" ]]; then
+  native="$build/native"
+  log "native build of the default show"
+  cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIFT_BENCH=OFF >&2
+fi
+cmake --build "$native" -j"$jobs" --target giftshow-content giftshow-render >&2
+
+log "cross build"
+cmake -S "$repo" -B "$build/x64" "${cross_cmake[@]/-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=RelWithDebInfo}" \
+  -DCMAKE_INSTALL_PREFIX="$build/x64/install" -DGIFT_BENCH=OFF >&2
+cmake --build "$build/x64" -j"$jobs" >&2
+
+log "packing giftshow-windows-x64.zip"
+stage="$build/giftshow"
+rm -rf "$stage"; mkdir -p "$stage"
+cp "$build/x64/show/giftshow.exe" "$build/x64/tools/render/giftshow-render.exe" "$stage/"
+$host-strip "$stage"/*.exe
+find "$native/show" -maxdepth 1 -type f ! -name '*.exe' -exec cp {} "$stage/" \;
+sed 's/$/\r/' "$here/README.txt" > "$stage/README.txt"
+rm -f "$build/giftshow-windows-x64.zip"
+(cd "$build" && zip -q -r -9 giftshow-windows-x64.zip giftshow)
+log "wrote $build/giftshow-windows-x64.zip ($(stat -c %s "$build/giftshow-windows-x64.zip") bytes)"
+
+if [[ $run_tests -eq 1 ]]; then
+  log "tests under Wine"
+  ctest --test-dir "$build/x64" --output-on-failure -j"$jobs"
+
+  # The whole default show, headless, seed 1: the Windows trace must be the Linux one, byte for byte.
+  log "trace of the default show: Windows (Wine) against Linux"
+  (cd "$stage" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe --seed 1 --trace \
+     > "$build/trace-windows.txt" 2> /dev/null)
+  (cd "$native/show" && ../tools/render/giftshow-render --seed 1 --trace > "$build/trace-linux.txt" 2> /dev/null)
+  if ! cmp "$build/trace-linux.txt" "$build/trace-windows.txt"; then
+    diff "$build/trace-linux.txt" "$build/trace-windows.txt" | head -20 >&2
+    echo "the Windows trace differs from the Linux trace" >&2
+    exit 1
+  fi
+  log "traces identical: $(wc -l < "$build/trace-linux.txt") lines, $(tail -1 "$build/trace-linux.txt")"
+fi
+exit 0
+}
