@@ -89,7 +89,7 @@ fi
 # so Windows and Linux builds use the same library code.
 declare -A source_of version_of
 for dev in libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libgtest-dev \
-           libexif-dev; do
+           libexif-dev libcli11-dev; do
   info="$(apt-cache show --no-all-versions "$dev")"
   src="$(sed -n 's/^Source: *//p' <<<"$info" | head -1)"
   ver="$(sed -n 's/^Version: *//p' <<<"$info" | head -1)"
@@ -201,6 +201,13 @@ step_googletest() {
     -Dgtest_disable_pthreads=OFF
 }
 
+# CLI11 is headers only, installed with its CMake package so the Windows build finds it in the prefix
+# (the Linux copy would bring /usr/include along).
+step_cli11() {
+  cmake_dep "$(fetch cli11)" cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
+    -DCLI11_BUILD_DOCS=OFF -DCLI11_PRECOMPILED=OFF
+}
+
 # libexif's source package has no generated configure script: its C files are compiled directly,
 # with the two headers configure would write.
 step_libexif() {
@@ -244,6 +251,7 @@ build_dep freetype step_freetype
 build_dep libsdl2 step_libsdl2
 build_dep googletest step_googletest
 build_dep libexif step_libexif
+build_dep cli11 step_cli11
 build_dep libopenmpt step_libopenmpt
 rm -rf "$deps"/b-*
 
