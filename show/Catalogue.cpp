@@ -136,3 +136,12 @@ void LoadFarewellResources() {
   BindQuad(2, 3);
   SetQuadFiltering(0);
 }
+
+std::set<std::string> CataloguePictureNames() {
+  std::set<std::string> names;
+  for (const CataloguePicture& p : CataloguePictures()) {
+    names.insert(p.file);
+    if (!p.rawFile.empty()) names.insert(p.rawFile);
+  }
+  return names;
+}

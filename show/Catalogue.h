@@ -1,6 +1,7 @@
 // The resource catalogue: which file goes into which picture, quad, slot and file number.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct CataloguePicture {
 // Every picture file in the order the loaders open them: the greeting's (the glyph set followed by
 // the extra glyphs), then the farewell's. For tools that look at a folder as the show will.
 const std::vector<CataloguePicture>& CataloguePictures();
+// Every name under which the show may open a picture file (first and fallback names).
+std::set<std::string> CataloguePictureNames();
 
 // Loads every greeting picture, binds the greeting quads and reads greetingState.scrollText.
 void LoadGreetingResources();

@@ -178,11 +178,7 @@ void SizeHints(const CataloguePicture& p, const DecodedPicture& d, FolderReport&
 
 // ".scr" files of the folder that the show never opens, with the name it would open instead.
 void UnusedPictureFiles(const std::string& folder, FolderReport& r) {
-  std::set<std::string> known;
-  for (const CataloguePicture& p : CataloguePictures()) {
-    known.insert(p.file);
-    if (!p.rawFile.empty()) known.insert(p.rawFile);
-  }
+  const std::set<std::string> known = CataloguePictureNames();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();

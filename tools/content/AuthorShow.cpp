@@ -306,11 +306,8 @@ std::vector<ShowFile> MakeAuthorShowFiles(const AuthorMaterial& m, MakeOutcome& 
 }
 
 bool HoldsOnlyShowFiles(const std::string& folder, std::vector<std::string>& others) {
-  std::set<std::string> known = {"text", "soundtrack.xm", "final.xm"};
-  for (const CataloguePicture& p : CataloguePictures()) {
-    known.insert(p.file);
-    if (!p.rawFile.empty()) known.insert(p.rawFile);
-  }
+  std::set<std::string> known = CataloguePictureNames();
+  known.insert({"text", "soundtrack.xm", "final.xm"});
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
