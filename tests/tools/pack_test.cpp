@@ -50,7 +50,7 @@ TEST(ShowPack, FolderGivesWhatTheShowReadsUnderNamesThePageCanHold) {
   std::string error;
   ASSERT_TRUE(ReadShowFolder(folder.path().string(), show, error)) << error;
   std::vector<std::string> names;
-  for (const ShowFile& f : show.files) names.push_back(f.name);
+  for (const PackedFile& f : show.files) names.push_back(f.name);
   EXPECT_EQ(names, (std::vector<std::string>{"cace.scr", "soundtrack.xm", "text", "\xD0\xB0.scr", "\xD1\x91.scr"}));
   EXPECT_EQ(show.files[3].bytes, Bytes("raw a"));
   EXPECT_EQ(show.files[4].bytes, Bytes("utf-8 yo"));
@@ -76,7 +76,7 @@ TEST(ShowPack, ModulesThePlayerRejectsAreLeftOut) {
 }
 
 TEST(ShowPack, PageHoldsEveryFileAndNothingElseChanges) {
-  std::vector<ShowFile> files = {
+  std::vector<PackedFile> files = {
       {"a</script>.scr", {0, 1, 2, 255}},  // a name that would end the script element
       {"q\"\\.xm", Bytes("module bytes")},
       {"text", {}},
@@ -86,7 +86,7 @@ TEST(ShowPack, PageHoldsEveryFileAndNothingElseChanges) {
   EXPECT_EQ(page.find("</script>.scr"), std::string::npos);
   EXPECT_EQ(page.substr(0, 12), "<html><body>");
   EXPECT_NE(page.find("<script>player()</script></body></html>"), std::string::npos);
-  std::vector<ShowFile> back;
+  std::vector<PackedFile> back;
   ASSERT_TRUE(UnpackShowPage(page, back, error)) << error;
   ASSERT_EQ(back.size(), files.size());
   for (size_t i = 0; i < files.size(); ++i) {

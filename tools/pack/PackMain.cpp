@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   size_t bytes = 0;
-  for (const ShowFile& f : show.files) bytes += f.bytes.size();
+  for (const PackedFile& f : show.files) bytes += f.bytes.size();
   std::printf("%s: %zu files (%zu bytes) in a page of %zu bytes\n", output.c_str(), show.files.size(), bytes,
               page.size());
   return 0;

@@ -108,7 +108,7 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
     error = folder + " is not a folder";
     return false;
   }
-  std::map<std::string, ShowFile> byName;
+  std::map<std::string, PackedFile> byName;
   std::map<std::string, bool> fromRaw;  // taken under a converted name
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
@@ -134,7 +134,7 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
       if (!fromRaw[name]) continue;
     }
     std::ifstream in(entry.path(), std::ios::binary);
-    ShowFile file;
+    PackedFile file;
     file.name = name;
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
@@ -154,7 +154,7 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
 }
 
 void LeaveOutUnplayableModules(ShowFolder& show) {
-  auto unplayable = [&](const ShowFile& file) {
+  auto unplayable = [&](const PackedFile& file) {
     if (!EndsWith(file.name, ".xm") || ModulePlayer::FromBytes(file.bytes)) return false;
     show.skipped.push_back(file.name + ": not a module the player can play");
     return true;
@@ -162,7 +162,7 @@ void LeaveOutUnplayableModules(ShowFolder& show) {
   show.files.erase(std::remove_if(show.files.begin(), show.files.end(), unplayable), show.files.end());
 }
 
-bool PackShowPage(const std::string& player, const std::vector<ShowFile>& files, std::string& page,
+bool PackShowPage(const std::string& player, const std::vector<PackedFile>& files, std::string& page,
                   std::string& error) {
   const std::string empty = std::string(kFilesOpen) + kEmptyFiles + kFilesClose;
   const size_t at = player.find(empty);
@@ -181,7 +181,7 @@ bool PackShowPage(const std::string& player, const std::vector<ShowFile>& files,
   return true;
 }
 
-bool UnpackShowPage(const std::string& page, std::vector<ShowFile>& files, std::string& error) {
+bool UnpackShowPage(const std::string& page, std::vector<PackedFile>& files, std::string& error) {
   files.clear();
   const size_t open = page.find(kFilesOpen);
   const size_t close = open == std::string::npos ? open : page.find(kFilesClose, open);
@@ -216,7 +216,7 @@ bool UnpackShowPage(const std::string& page, std::vector<ShowFile>& files, std::
       error = "a file without data";
       return false;
     }
-    ShowFile file;
+    PackedFile file;
     file.name = name;
     if (!Base64Decode(block.substr(data + 8, end - data - 8), file.bytes)) {
       error = "bad data for " + name;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-struct ShowFile {
+struct PackedFile {
   std::string name;            // the name the show opens it by, UTF-8
   std::vector<uint8_t> bytes;  // the file's content
 };
 
 struct ShowFolder {
-  std::vector<ShowFile> files;        // sorted by name
+  std::vector<PackedFile> files;        // sorted by name
   std::vector<std::string> skipped;   // entries left out, each with the reason
 };
 
@@ -27,11 +27,11 @@ void LeaveOutUnplayableModules(ShowFolder& show);
 
 // The player page with the files put in its place for them. False (error set) when the page is
 // not a player page.
-bool PackShowPage(const std::string& player, const std::vector<ShowFile>& files, std::string& page,
+bool PackShowPage(const std::string& player, const std::vector<PackedFile>& files, std::string& page,
                   std::string& error);
 
 // The files a packed page holds, read back (what the page will place in the show's folder).
-bool UnpackShowPage(const std::string& page, std::vector<ShowFile>& files, std::string& error);
+bool UnpackShowPage(const std::string& page, std::vector<PackedFile>& files, std::string& error);
 
 std::string Base64Encode(const std::vector<uint8_t>& bytes);
 bool Base64Decode(const std::string& text, std::vector<uint8_t>& bytes);
