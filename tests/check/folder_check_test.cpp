@@ -1,8 +1,10 @@
 // The folder check: a complete small show folder is ready; each way of breaking it is found, in
 // its group, about the right file, with the right weight; the command line's exit codes.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -194,10 +196,12 @@ const BrokenFolder kBroken[] = {
        std::filesystem::remove(f.path() / "soundtrack.xm");
        std::filesystem::create_directory(f.path() / "soundtrack.xm");
      }, "music", Severity::problem, "soundtrack.xm", "not a file"},
+#ifndef _WIN32
     {"SoundtrackIsAPipe", [](const TempFolder& f) {
        std::filesystem::remove(f.path() / "soundtrack.xm");
        ASSERT_EQ(mkfifo(f.PathOf("soundtrack.xm").c_str(), 0600), 0);
      }, "music", Severity::problem, "soundtrack.xm", "not a file"},
+#endif
 };
 
 class BrokenFolderTest : public ::testing::TestWithParam<BrokenFolder> {};
@@ -230,8 +234,12 @@ TEST(FolderCheck, AnExtraGlyphFillsTheGapOfItsLetter) {
 }
 
 int RunCheck(const std::string& arguments) {
+#ifdef _WIN32
+  return std::system(("\"" GIFTSHOW_CHECK "\" " + arguments + " >NUL 2>&1").c_str());
+#else
   const int status = std::system((std::string(GIFTSHOW_CHECK) + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 TEST(CheckCommand, ExitCodesReadyProblemsAndBadUsage) {

@@ -1,5 +1,6 @@
 // Beat pulse: size, opacity, centred placement, the random turn of 265..275, and when it draws.
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -35,7 +36,7 @@ class PulseTest : public GreetingFixture {
     const double h = QuadWidth(0) / 2;
     const double dx = tl.x - h, dy = tl.y - h;
     double phi = std::atan2(dx + dy, dx - dy);
-    if (phi < 0) phi += 2 * M_PI;
+    if (phi < 0) phi += 2 * std::numbers::pi;
     return static_cast<int>(std::lround(phi / 0.0175));
   }
 

@@ -1,7 +1,10 @@
 // Data files that are no plain files: folders, named pipes, endless devices and files past their
 // cap are refused at once by every loader, and the reader never holds more than its cap.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -105,6 +108,7 @@ TEST(ReadDataFileTest, AFileLongerThanItsStatedSizeIsStillHeldToTheCap) {
   EXPECT_TRUE(bytes.empty());
 }
 
+#ifndef _WIN32  // links and descriptor flags are POSIX matters
 TEST(ReadDataFileTest, ALinkToARegularFileIsFollowed) {
   TempFolder folder;
   const std::string target = folder.Write("target.scr", testsupport::SolidBmp24(2, 2, 0xFF0000));
@@ -134,5 +138,6 @@ TEST(ReadDataFileTest, OpenedDescriptorsBlockAndCloseOnExec) {
   ASSERT_EQ(ReadDataFile(path.c_str(), 10, bytes), DataFileRead::kRead);
   EXPECT_EQ(bytes, std::vector<uint8_t>{'x'});
 }
+#endif
 
 }  // namespace

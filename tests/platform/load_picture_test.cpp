@@ -1,8 +1,8 @@
 // LoadPicture on missing, unreadable and damaged files: what stays, what is emptied, nothing crashes.
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "canvas_fixture.h"
+#include "platform/Utf8Path.h"
 
 using namespace canvas_fixture;
 
@@ -17,15 +17,15 @@ class LoadPictureTest : public CanvasTest {
 };
 
 TEST_F(LoadPictureTest, MissingFileChangesNothing) {
-  EXPECT_FALSE(LoadPicture(4, (Scratch() / "no such file.scr").c_str(), 0));
+  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch() / "no such file.scr").c_str(), 0));
   EXPECT_TRUE(PictureLoaded(4));
   EXPECT_EQ(GetPictureWidth(4), 2);
-  EXPECT_FALSE(LoadPicture(9, (Scratch() / "no such file.scr").c_str(), 0));
+  EXPECT_FALSE(LoadPicture(9, Utf8String(Scratch() / "no such file.scr").c_str(), 0));
   EXPECT_FALSE(PictureLoaded(9));
 }
 
 TEST_F(LoadPictureTest, FolderCannotBeOpenedAsAPictureAndChangesNothing) {
-  EXPECT_FALSE(LoadPicture(4, Scratch().c_str(), 0));
+  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch()).c_str(), 0));
   EXPECT_TRUE(PictureLoaded(4));
 }
 
@@ -77,7 +77,7 @@ TEST_F(LoadPictureTest, FileThatIsNoAcceptablePictureEmptiesTheNumber) {
 TEST_F(LoadPictureTest, FileAboveTheReadLimitIsRefusedWithoutReadingIt) {
   // A sparse file: 600 MiB long, no blocks on disk.
   const std::string path = WriteFile("huge.scr", MakeBmp(2, 2, Numbered(2, 2)));
-  ASSERT_EQ(truncate(path.c_str(), 600ll * 1024 * 1024), 0);
+  std::filesystem::resize_file(Utf8Path(path), 600ull * 1024 * 1024);
   EXPECT_FALSE(LoadPicture(4, path.c_str(), 0));
   EXPECT_FALSE(PictureLoaded(4));
 }

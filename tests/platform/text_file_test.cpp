@@ -1,6 +1,5 @@
 // The text file: line ends, zero bytes, long lines, a missing file created empty, never written.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,18 +81,14 @@ TEST_F(TextFileTest, MissingFileIsCreatedEmpty) {
 TEST_F(TextFileTest, FileIsNeverChanged) {
   const std::string bytes = "line one\r\nline two\r\n";
   const std::string path = Write(bytes);
-  struct stat before {};
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const fs::file_time_type before = fs::last_write_time(testsupport::Utf8Path(path));
   OpenTextFile(0, path.c_str());
   EXPECT_EQ(ReadTextLine(), "line one");
   OpenTextFile(0, path.c_str());  // opening again must not truncate either
   EXPECT_EQ(ReadTextLine(), "line one");
   CloseAllFiles();
-  struct stat after {};
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(Contents(path), bytes);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(fs::last_write_time(testsupport::Utf8Path(path)), before);
 }
 
 TEST_F(TextFileTest, ReadOnlyFileIsStillRead) {

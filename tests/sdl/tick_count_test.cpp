@@ -1,8 +1,12 @@
 // The tick count that seeds the random generator on the desktop: the system's milliseconds since it
 // started, so two runs of the program draw different numbers.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdint>
@@ -15,6 +19,15 @@
 
 namespace {
 
+#ifdef _WIN32
+TEST(SdlTickCount, CountsTheMillisecondsSinceTheSystemStarted) {
+  SdlPlatform platform;
+  const auto expected = static_cast<uint32_t>(GetTickCount64());
+  const uint32_t ticks = platform.TickCount();
+  EXPECT_LT(std::abs(static_cast<int32_t>(ticks - expected)), 1000)
+      << "ticks " << ticks << ", system up for " << expected << " ms";
+}
+#else
 TEST(SdlTickCount, CountsTheMillisecondsSinceTheSystemStarted) {
   std::ifstream uptime("/proc/uptime");
   double seconds = 0;
@@ -57,5 +70,6 @@ TEST(SdlTickCount, TwoRunsDrawDifferentNumbers) {
   ASSERT_GE(second, 0);
   EXPECT_NE(first, second);
 }
+#endif
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Code page 1251: every byte against the C library's own converter, and the way back.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 
@@ -8,6 +12,16 @@
 
 namespace {
 
+#ifdef _WIN32
+// The code point the system's own code page 1251 gives for the byte; 0 when it converts none.
+uint32_t LibraryCodePoint(unsigned char byte) {
+  const char in[1] = {static_cast<char>(byte)};
+  wchar_t out[2] = {};
+  const int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, in, 1, out, 2);
+  if (n == 0 && GetLastError() == ERROR_INVALID_PARAMETER) return 0xFFFFFFFF;
+  return n == 1 ? out[0] : 0;
+}
+#else
 // The code point iconv gives for the byte; 0 when it converts none.
 uint32_t LibraryCodePoint(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-32LE", "CP1251");
@@ -22,6 +36,7 @@ uint32_t LibraryCodePoint(unsigned char byte) {
   if (r == static_cast<size_t>(-1) || outLeft != 4) return 0;
   return out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24;
 }
+#endif
 
 TEST(CodePage1251, EveryByteMatchesTheSystemConverterAndComesBack) {
   if (LibraryCodePoint('A') == 0xFFFFFFFF) GTEST_SKIP() << "no CP1251 converter on this system";

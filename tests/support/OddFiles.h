@@ -2,13 +2,27 @@
 // endless device, a file far past any cap. And a guard that ends a test program that hangs on one.
 #pragma once
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#ifdef _WIN32
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/Utf8Path.h"
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <ostream>
-#include <string>
+#endif
 
 namespace testsupport {
 
@@ -30,6 +44,56 @@ inline std::string OddFileTestName(const ::testing::TestParamInfo<OddFile>& info
   return OddFileName(info.param);
 }
 
+#ifdef _WIN32
+// Windows has no named pipes or device links under a file's name in an ordinary folder.
+constexpr OddFile kOddFiles[] = {OddFile::kFolder, OddFile::kHugeSparseFile};
+
+inline void MakeOddFile(OddFile kind, const std::string& path) {
+  std::error_code error;
+  switch (kind) {
+    case OddFile::kFolder:
+      ASSERT_TRUE(std::filesystem::create_directory(Utf8Path(path), error)) << path;
+      return;
+    case OddFile::kHugeSparseFile: {
+      { std::ofstream create(Utf8Path(path), std::ios::binary); }
+      std::filesystem::resize_file(Utf8Path(path), std::uintmax_t{2} << 30, error);
+      ASSERT_FALSE(error) << path;
+      return;
+    }
+    default:
+      FAIL() << "no such odd file on Windows";
+  }
+}
+
+// Ends the test program after `seconds` unless the guard goes first.
+class HangGuard {
+ public:
+  explicit HangGuard(unsigned seconds)
+      : watcher_([this, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return over_; })) {
+            std::fputs("a test hung: ended by its guard\n", stderr);
+            std::_Exit(3);
+          }
+        }) {}
+  ~HangGuard() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      over_ = true;
+    }
+    done_.notify_all();
+    watcher_.join();
+  }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool over_ = false;
+  std::thread watcher_;
+};
+#else
 constexpr OddFile kOddFiles[] = {OddFile::kFolder, OddFile::kNamedPipe, OddFile::kLinkToDevZero,
                                  OddFile::kHugeSparseFile};
 
@@ -68,5 +132,6 @@ class HangGuard {
   HangGuard(const HangGuard&) = delete;
   HangGuard& operator=(const HangGuard&) = delete;
 };
+#endif
 
 }  // namespace testsupport

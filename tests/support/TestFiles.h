@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8Path.h"
+
 namespace testsupport {
+
+using ::Utf8Path;
+using ::Utf8String;
 
 // An uncompressed 24-bit BMP, rows stored bottom-up, whose pixel (x, y) has colour(x, y) (0x00RRGGBB).
 inline std::vector<uint8_t> MakeBmp24(int width, int height,
@@ -46,16 +51,6 @@ inline std::vector<uint8_t> MakeBmp24(int width, int height,
 // A BMP of one colour.
 inline std::vector<uint8_t> SolidBmp24(int width, int height, uint32_t colour) {
   return MakeBmp24(width, height, [colour](int, int) { return colour; });
-}
-
-// File names in the tests are UTF-8, as the program's are (glyph files such as "а.scr"); on Windows
-// this makes them wide-character paths instead of the system's code page.
-inline std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-inline std::string Utf8String(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 // Writes the bytes as the whole file; the test fails when that does not work.

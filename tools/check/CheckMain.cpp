@@ -1,11 +1,13 @@
 // giftshow-check: reads a show folder the way the show will and says what it will do.
-#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
+#include "platform/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 int main(int argc, char** argv) {
@@ -25,8 +27,8 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(Utf8Path(folder), error)) {
     std::fprintf(stderr, "giftshow-check: %s is not a folder\n", folder.c_str());
     return 2;
   }

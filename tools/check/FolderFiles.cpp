@@ -2,18 +2,20 @@
 // blocking, a cap by kind), and says in plain words why one could not be read.
 #include "tools/check/FolderFiles.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/DataFile.h"
+#include "platform/Utf8Path.h"
 
 FileRead ReadFolderFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileRead::missing : FileRead::unreadable;
-  if (!S_ISREG(info.st_mode)) return FileRead::notAFile;
+  std::error_code error;
+  const auto status = std::filesystem::status(Utf8Path(path), error);
+  if (status.type() == std::filesystem::file_type::not_found) return FileRead::missing;
+  if (error) return FileRead::unreadable;
+  if (status.type() != std::filesystem::file_type::regular) return FileRead::notAFile;
   switch (ReadDataFile(path.c_str(), static_cast<size_t>(maxBytes), bytes)) {
     case DataFileRead::kRead:
       return FileRead::read;

@@ -1,7 +1,11 @@
 // The show's length, measured by running it: the show itself in the folder on the headless
 // realisation, window inactive so nothing is drawn, music in lockstep, at each frame rate.
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "show/ShowSequence.h"
+#include "platform/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 namespace {
@@ -25,18 +30,32 @@ class QuietErrors {
  public:
   QuietErrors() {
     std::fflush(stderr);
+#ifdef _WIN32
+    saved_ = _dup(2);
+    const int null = _open("NUL", _O_WRONLY);
+    if (null >= 0) {
+      _dup2(null, 2);
+      _close(null);
+    }
+#else
     saved_ = dup(2);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
       dup2(null, 2);
       close(null);
     }
+#endif
   }
   ~QuietErrors() {
     std::fflush(stderr);
     if (saved_ >= 0) {
+#ifdef _WIN32
+      _dup2(saved_, 2);
+      _close(saved_);
+#else
       dup2(saved_, 2);
       close(saved_);
+#endif
     }
   }
 
@@ -86,7 +105,7 @@ ShowLength RunAt(int fps) {
 void MeasureShowLength(const std::string& folder, FolderReport& report) {
   std::error_code error;
   const std::filesystem::path previous = std::filesystem::current_path(error);
-  std::filesystem::current_path(folder, error);
+  std::filesystem::current_path(Utf8Path(folder), error);
   if (error) return;
   for (int fps : {100, 60}) report.lengths.push_back(RunAt(fps));
   ResetCanvas();

@@ -1,12 +1,14 @@
 // The scroller's text: read as the show reads it, then its encoding, its letters against the
 // glyphs that load, its markers and how long it scrolls.
-#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/Presentation.h"
 #include "show/CodePage1251.h"
+#include "platform/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 namespace {
@@ -61,13 +63,14 @@ std::string Quoted(unsigned char byte) {
 
 void CheckText(const std::string& folder, FolderReport& report) {
   const std::string path = folder + "/text";
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
+  std::error_code error;
+  const auto status = std::filesystem::status(Utf8Path(path), error);
+  if (status.type() == std::filesystem::file_type::not_found || error) {
     report.Add("text", Severity::problem, "text",
                "missing: the show creates it empty, the scroller has nothing to show and the greeting runs until Escape");
     return;
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (status.type() != std::filesystem::file_type::regular) {
     report.Add("text", Severity::problem, "text", "not a file: the scroller has nothing to show");
     return;
   }
