@@ -117,17 +117,28 @@ void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
     p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
   gift_page_put_frame(reinterpret_cast<const uint8_t*>(out));
   gift_page_wait_frame();
+  yielded_ = true;
 }
 
 void WebPlatform::FrameDone() {
-  // A hidden page has no animation frames: the show still hands the thread over once a frame.
-  if (!IsActive()) gift_page_idle();
+  // A frame that neither waited for the display nor slept (a hidden page has no animation frames)
+  // still hands the thread over once, or the page would freeze.
+  if (!yielded_) gift_page_idle();
+  yielded_ = false;
 }
 
 // ---- Clocks ----
 uint32_t WebPlatform::TickCount() { return static_cast<uint32_t>(std::fmod(gift_page_date_now(), 4294967296.0)); }
 uint64_t WebPlatform::CounterFrequency() { return 1000000; }  // microseconds
 uint64_t WebPlatform::Counter() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
+
+void WebPlatform::Sleep(uint64_t counterTicks) {
+  // Whole milliseconds go to the page (a timer); the frame pace watches the counter for the rest.
+  const uint64_t ms = counterTicks / 1000;
+  if (ms == 0) return;
+  emscripten_sleep(static_cast<unsigned>(std::min<uint64_t>(ms, 1000000)));
+  yielded_ = true;
+}
 
 // ---- Messages ----
 void WebPlatform::ShowMessage(const char* title, const char* text) {

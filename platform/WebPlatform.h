@@ -40,6 +40,7 @@ class WebPlatform : public Platform {
   uint32_t TickCount() override;
   uint64_t CounterFrequency() override;
   uint64_t Counter() override;
+  void Sleep(uint64_t counterTicks) override;  // hands the thread to the page meanwhile
 
   void ShowMessage(const char* title, const char* text) override;
 
@@ -67,6 +68,7 @@ class WebPlatform : public Platform {
   bool videoUp_ = false;
   bool screenOpen_ = false;
   bool quit_ = false;              // the page is closing
+  bool yielded_ = false;           // the page has had the thread since the last FrameDone
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
 
   // ---- Keyboard ----

@@ -7,6 +7,8 @@ set(GIFT_PLAYER_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/page.html)
 set_target_properties(giftshow-player PROPERTIES SUFFIX ".html" LINK_DEPENDS ${GIFT_PLAYER_PAGE})
 target_link_options(giftshow-player PRIVATE
   --shell-file ${GIFT_PLAYER_PAGE}
+  # The page stays as written: Debian's emcc 3.1.6 also fails calling its HTML minifier.
+  -sMINIFY_HTML=0
   -sSINGLE_FILE=1 -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_FUNCTIONS=['_main','_GiftWebKey','_GiftWebQuit','_GiftWebRenderAudio']"

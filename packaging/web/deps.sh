@@ -20,7 +20,8 @@ log() { echo "web deps: $*" >&2; }
 # Adds a deb-src entry for each deb entry of Debian's own sources file, once.
 ensure_deb_src() {
   local list=/etc/apt/sources.list.d/giftshow-src.sources
-  if apt-cache showsrc zlib 2>/dev/null | grep -q '^Version:'; then return; fi
+  # (grep -c reads to the end: an early exit would fail apt-cache's write under pipefail)
+  if apt-cache showsrc zlib 2>/dev/null | grep -c '^Version:' >/dev/null; then return; fi
   if [[ ! -f $list ]]; then
     log "adding deb-src entries ($list)"
     sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"
@@ -73,7 +74,7 @@ done
 # with the hash of the commands that built it, so a changed recipe rebuilds only its library.
 key_of() {
   {
-    emcc --version | head -n1
+    emcc --version | sed -n 1p
     for entry in "${sources[@]}"; do echo "${entry%%:*}=${version[${entry%%:*}]}"; done
   } | sha256sum | cut -c1-16
 }
