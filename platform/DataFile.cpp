@@ -1,5 +1,6 @@
 // Data files by bare name: regular files only, opened without blocking, read up to a cap.
 #include "platform/DataFile.h"
+#include "platform/Utf8Path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,22 +21,6 @@
 
 namespace {
 #ifdef _WIN32
-// Windows: names are UTF-8 and go through the wide-character API, so a glyph file such as "а.scr"
-// opens whatever the system's code page is. A name that is not UTF-8 at all is taken in the
-// system's code page, as the narrow API would take it.
-std::wstring WideName(const char* name) {
-  for (const UINT codePage : {UINT{CP_UTF8}, UINT{CP_ACP}}) {
-    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-    const int size = MultiByteToWideChar(codePage, flags, name, -1, nullptr, 0);
-    if (size <= 1) continue;
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    if (MultiByteToWideChar(codePage, flags, name, -1, wide.data(), size) != size) continue;
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-  }
-  return {};
-}
-
 using FileInfo = struct _stat64;
 int InfoOf(int fd, FileInfo* info) { return _fstat64(fd, info); }
 bool IsRegular(const FileInfo& info) { return (info.st_mode & _S_IFMT) == _S_IFREG; }
@@ -45,11 +30,11 @@ long long ReadSome(int fd, uint8_t* data, size_t size) {
 }
 // A bare name on Windows can be no pipe; a device name (NUL, CON) is refused as not a regular file.
 int OpenReadOnly(const char* name) {
-  const std::wstring wide = WideName(name);
+  const std::wstring wide = WideFileName(name);
   return wide.empty() ? -1 : _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 int CreateExclusive(const char* name) {
-  const std::wstring wide = WideName(name);
+  const std::wstring wide = WideFileName(name);
   return wide.empty() ? -1
                       : _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                                _S_IREAD | _S_IWRITE);

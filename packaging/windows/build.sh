@@ -144,13 +144,14 @@ cross_cmake=(
   -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
 )
 
-build_dep() { # name, then the steps as a function
-  local name="$1" step="$2"
-  if [[ -f "$deps/$name.done" ]]; then return; fi
+build_dep() { # name, then the steps as a function, then the step's own revision (bump it when the
+              # step changes: that library is rebuilt, the others are kept)
+  local name="$1" step="$2" stamp="$deps/$1${3:+-r$3}.done"
+  if [[ -f "$stamp" ]]; then return; fi
   log "building $name ${version_of[$name]} for $host"
   local t0=$SECONDS
   "$step"
-  touch "$deps/$name.done"
+  touch "$stamp"
   log "$name took $((SECONDS - t0)) s"
 }
 
@@ -166,6 +167,9 @@ step_zlib() {
   install -D -m644 "$deps/b-zlib/libz.a" "$prefix/lib/libz.a"
   install -D -m644 "$src/zlib.h" "$prefix/include/zlib.h"
   install -D -m644 "$src/zconf.h" "$prefix/include/zconf.h"
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'prefix=%s\nName: zlib\nDescription: zlib compression library\nVersion: %s\nLibs: -L${prefix}/lib -lz\nCflags: -I${prefix}/include\n' \
+    "$prefix" "${version_of[zlib]}" > "$prefix/lib/pkgconfig/zlib.pc"
 }
 
 cmake_dep() { # source folder, build name, cmake options...
@@ -186,8 +190,9 @@ step_libjpeg-turbo() {
     -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
+# FreeType uses the zlib above: its own bundled copy would define zlib's symbols a second time.
 step_freetype() {
-  cmake_dep "$(fetch freetype)" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_dep "$(fetch freetype)" freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -244,10 +249,10 @@ step_libopenmpt() {
    nice -n 10 make -j"$jobs" >&2 && make install >&2)
 }
 
-build_dep zlib step_zlib
+build_dep zlib step_zlib 2
 build_dep libpng1.6 step_libpng1.6
 build_dep libjpeg-turbo step_libjpeg-turbo
-build_dep freetype step_freetype
+build_dep freetype step_freetype 2
 build_dep libsdl2 step_libsdl2
 build_dep googletest step_googletest
 build_dep libexif step_libexif

@@ -19,6 +19,8 @@ uint32_t LibraryCodePoint(unsigned char byte) {
   wchar_t out[2] = {};
   const int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, in, 1, out, 2);
   if (n == 0 && GetLastError() == ERROR_INVALID_PARAMETER) return 0xFFFFFFFF;
+  // Windows' table fills the byte that has no character (0x98) with the C1 control of that value.
+  if (n == 1 && out[0] >= 0x80 && out[0] <= 0x9F) return 0;
   return n == 1 ? out[0] : 0;
 }
 #else

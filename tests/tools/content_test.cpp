@@ -14,6 +14,7 @@
 
 #include "platform/PictureDecode.h"
 #include "platform/Presentation.h"
+#include "platform/Utf8Path.h"
 #include "show/Catalogue.h"
 #include "tools/content/GlyphPictures.h"
 #include "tools/content/GreetingText.h"
@@ -49,7 +50,7 @@ class DefaultShow : public ::testing::Test {
   }
   static DecodedPicture Decode(const std::string& name) {
     DecodedPicture picture;
-    const std::vector<uint8_t> bytes = ReadAll(*folder_ / name);
+    const std::vector<uint8_t> bytes = ReadAll(*folder_ / Utf8Path(name));
     EXPECT_TRUE(DecodePicture(bytes.data(), bytes.size(), picture)) << name;
     return picture;
   }
@@ -97,7 +98,7 @@ TEST_F(DefaultShow, EveryCatalogueFileIsWrittenAndDecodesAtItsSize) {
       EXPECT_GT(p.height, 0);
       EXPECT_LE(p.height, e.maxHeight);
     }
-    const std::vector<uint8_t> bytes = ReadAll(*folder_ / e.name);
+    const std::vector<uint8_t> bytes = ReadAll(*folder_ / Utf8Path(e.name));
     ASSERT_GE(bytes.size(), 30u);
     if (bytes[0] == 'B')
       formats[bytes[28] == 8 ? "bmp8" : "bmp24"]++;

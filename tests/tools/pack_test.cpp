@@ -34,6 +34,9 @@ TEST(ShowPack, Base64MatchesTheStandardAndRejectsMalformedText) {
 }
 
 TEST(ShowPack, FolderGivesWhatTheShowReadsUnderNamesThePageCanHold) {
+#ifdef _WIN32
+  GTEST_SKIP() << "raw code page 1251 names are names in the system's own code page on Windows";
+#endif
   TempFolder folder;
   folder.WriteText("text", "hello +*&");
   folder.WriteText("cace.scr", "picture");

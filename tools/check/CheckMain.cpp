@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
                "picture, the text and both modules will do, and whether the show is ready.\n"
                "Exit code: 0 ready, 1 problems found, 2 bad usage.",
                "giftshow-check"};
+  // Options are written the same way everywhere: on Windows a path starting with "/" (a Linux path
+  // under Wine) stays a path instead of being read as an option.
+  app.allow_windows_style_options(false);
   std::string folder = ".";
   bool json = false, all = false, quick = false;
   app.add_option("FOLDER", folder, "the show folder (default: the current folder)");

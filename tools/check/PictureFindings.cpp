@@ -10,6 +10,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/PictureDecode.h"
+#include "platform/Utf8Path.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
 #include "show/CodePage1251.h"
@@ -181,7 +182,7 @@ void UnusedPictureFiles(const std::string& folder, FolderReport& r) {
   const std::set<std::string> known = CataloguePictureNames();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8String(entry.path().filename());
     if (name.size() < 5 || name.compare(name.size() - 4, 4, ".scr") != 0 || known.count(name)) continue;
     std::string message = "is never loaded by the show";
     // A single character named by itself: say which name the show looks for.

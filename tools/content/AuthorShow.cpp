@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/DataFile.h"
+#include "platform/Utf8Path.h"
 #include "show/Catalogue.h"
 #include "show/CodePage1251.h"
 #include "tools/check/FolderReport.h"
@@ -176,9 +177,9 @@ std::vector<std::string> PhotoFiles(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!entry.is_regular_file(error)) continue;
-    std::string ext = entry.path().extension().string();
+    std::string ext = Utf8String(entry.path().extension());
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".jpg" || ext == ".jpeg" || ext == ".png") photos.push_back(entry.path().string());
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".png") photos.push_back(Utf8String(entry.path()));
   }
   std::sort(photos.begin(), photos.end());
   return photos;
@@ -310,7 +311,7 @@ bool HoldsOnlyShowFiles(const std::string& folder, std::vector<std::string>& oth
   known.insert({"text", "soundtrack.xm", "final.xm"});
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8String(entry.path().filename());
     if (!known.count(name) || !entry.is_regular_file(error)) others.push_back(name);
   }
   std::sort(others.begin(), others.end());

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
                "is the default show; each option puts the author's own material in place of the "
                "matching part. The folder must then pass giftshow-check's checks.",
                "giftshow-make"};
+  // Options are written the same way everywhere: on Windows a path starting with "/" (a Linux path
+  // under Wine) stays a path instead of being read as an option.
+  app.allow_windows_style_options(false);
   std::string folder, sheet, fit = "cover";
   AuthorMaterial material;
   bool force = false;

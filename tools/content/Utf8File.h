@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#ifdef _WIN32
-#include <filesystem>
-#endif
+#include "platform/Utf8Path.h"
 
 inline std::FILE* OpenUtf8File(const std::string& path, const char* mode) {
 #ifdef _WIN32
-  const std::filesystem::path wide(std::u8string(path.begin(), path.end()));
+  const std::filesystem::path wide = Utf8Path(path);
   const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(wide.c_str(), wideMode.c_str());
 #else

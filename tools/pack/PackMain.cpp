@@ -13,6 +13,9 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"Packs a show folder into one web page that plays the show in a browser."};
+  // Options are written the same way everywhere: on Windows a path starting with "/" (a Linux path
+  // under Wine) stays a path instead of being read as an option.
+  app.allow_windows_style_options(false);
   std::string folder, output, player = GIFT_DEFAULT_PLAYER;
   if (const char* env = std::getenv("GIFTSHOW_PLAYER")) player = env;
   app.add_option("folder", folder, "the show's folder (pictures, modules, text)")->required();

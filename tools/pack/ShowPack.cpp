@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/Utf8Path.h"
 #include "platform/ModulePlayer.h"
 #include "tools/content/Cp1251.h"
 
@@ -111,7 +112,7 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
   std::map<std::string, PackedFile> byName;
   std::map<std::string, bool> fromRaw;  // taken under a converted name
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
+    std::string name = Utf8String(entry.path().filename());
     if (!entry.is_regular_file(ec)) {
       if (ShowReads(name)) out.skipped.push_back(name + ": not a regular file");
       continue;
@@ -138,7 +139,7 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
     file.name = name;
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-      error = "cannot read " + entry.path().string();
+      error = "cannot read " + Utf8String(entry.path());
       return false;
     }
     byName[name] = std::move(file);

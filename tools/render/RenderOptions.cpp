@@ -82,6 +82,9 @@ std::optional<int> ParseRenderOptions(int argc, char** argv, RenderOptions& opti
   CLI::App app{"Plays the show from the current folder without a window or sound device: the clock\n"
                "and the music advance in lockstep with the frames.",
                "giftshow-render"};
+  // Options are written the same way everywhere: on Windows a path starting with "/" (a Linux path
+  // under Wine) stays a path instead of being read as an option.
+  app.allow_windows_style_options(false);
   app.footer("Frames are numbered from 1 across the whole show. Escape is scan code 1, O 24, P 25.\n"
              "Exit codes: 0 done, 1 an output file could not be written or a requested frame was\n"
              "never shown, 2 a bad command line.");
