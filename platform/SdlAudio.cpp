@@ -71,16 +71,6 @@ void SdlPlatform::ReleaseSound() {
 // The player needs nothing but the device: a second call finds it open and succeeds again.
 bool SdlPlatform::StartMusic() { return device_ != 0; }
 
-bool SdlPlatform::LoadMusic(int slot, const char* file) {
-  if (slot < 0) return false;
-  std::unique_ptr<ModulePlayer> player = ModulePlayer::FromFile(file);
-  if (!player) return false;  // the slot keeps what it held
-  std::unique_ptr<ModulePlayer>& held = slots_[slot];
-  if (held && held.get() == current_) Detach();
-  held = std::move(player);
-  return true;
-}
-
 void SdlPlatform::Detach() {
   if (device_ != 0) SDL_LockAudioDevice(device_);
   current_ = nullptr;
@@ -93,9 +83,8 @@ void SdlPlatform::Detach() {
 
 void SdlPlatform::PlayMusic(int slot) {
   Detach();
-  auto it = slots_.find(slot);
-  if (it == slots_.end() || device_ == 0) return;
-  ModulePlayer* module = it->second.get();
+  ModulePlayer* module = SlotModule(slot);
+  if (module == nullptr || device_ == 0) return;
   // Not heard now, so the frame thread may start it afresh.
   if (!module->Restart()) return;
   SDL_LockAudioDevice(device_);
@@ -107,7 +96,7 @@ void SdlPlatform::PlayMusic(int slot) {
   current_ = module;
   SDL_UnlockAudioDevice(device_);
   lastHeard_ = 0;
-  pairOpen_ = false;
+  ClosePair();
   // The device starts at the next volume change, music query or frame: a volume set right after
   // PlayMusic, as the show does to start its music silent, then holds from the first sample.
   startPending_ = true;
@@ -121,8 +110,7 @@ void SdlPlatform::StartIfPending() {
 }
 
 void SdlPlatform::SetMusicVolume(int slot, int playerVolume) {
-  auto it = slots_.find(slot);
-  if (it == slots_.end() || current_ == nullptr || it->second.get() != current_) return;
+  if (current_ == nullptr || SlotModule(slot) != current_) return;
   volume_.store(std::clamp(playerVolume, 0, kFullMusicVolume), std::memory_order_relaxed);
   StartIfPending();
 }
@@ -150,36 +138,4 @@ AudioStamp SdlPlatform::HeardStamp() {
   if (heard < 0) return AudioStamp{};  // the song's first chunk is not at the output yet
   AudioStamp stamp;
   return ring_.Find(heard, &stamp) ? stamp : AudioStamp{};
-}
-
-// The loop asks for the position, then the row: both answers come from one instant, so a row
-// change between the two questions cannot pair an old position with a new row.
-int SdlPlatform::GetMusicPosition() {
-  if (current_ == nullptr) return 0;
-  StartIfPending();
-  pairStamp_ = HeardStamp();
-  pairOpen_ = true;
-  return pairStamp_.order;
-}
-
-int SdlPlatform::GetMusicRow() {
-  if (current_ == nullptr) return 0;
-  StartIfPending();
-  if (!pairOpen_) pairStamp_ = HeardStamp();
-  pairOpen_ = false;
-  return pairStamp_.row;
-}
-
-void SdlPlatform::StopMusic() { Detach(); }
-
-void SdlPlatform::FreeMusic(int slot) {
-  auto it = slots_.find(slot);
-  if (it == slots_.end()) return;
-  if (it->second.get() == current_) Detach();
-  slots_.erase(it);
-}
-
-void SdlPlatform::ReleaseMusic() {
-  Detach();
-  slots_.clear();
 }

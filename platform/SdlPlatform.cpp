@@ -136,7 +136,7 @@ void SdlPlatform::ReleaseGraphics() {
 }
 
 void SdlPlatform::PumpEvents() {
-  pairOpen_ = false;  // a new frame asks for a new position
+  ClosePair();  // a new frame asks for a new position
   StartIfPending();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

@@ -9,13 +9,13 @@
 
 #include "platform/AudioRing.h"
 #include "platform/ModulePlayer.h"
-#include "platform/Platform.h"
+#include "platform/SlotMusic.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public SlotMusicPlatform {
  public:
   SdlPlatform();
   ~SdlPlatform() override;
@@ -44,21 +44,16 @@ class SdlPlatform : public Platform {
   bool StartSound() override;
   void ReleaseSound() override;
   bool StartMusic() override;
-  bool LoadMusic(int slot, const char* file) override;
   void PlayMusic(int slot) override;
   void SetMusicVolume(int slot, int playerVolume) override;
-  int GetMusicPosition() override;
-  int GetMusicRow() override;
-  void StopMusic() override;
-  void FreeMusic(int slot) override;
-  void ReleaseMusic() override;
 
  private:
   static void AudioCallback(void* self, uint8_t* stream, int bytes);
   void FillAudio(int16_t* out, int frames);  // audio thread
-  void Detach();                             // no module is heard any more
+  void Detach() override;                    // no module is heard any more
   void StartIfPending();                     // lets the device run after PlayMusic
-  AudioStamp HeardStamp();                   // the stamp of the sample at the output now
+  void BeforeMusicQuery() override { StartIfPending(); }
+  AudioStamp HeardStamp() override;          // the stamp of the sample at the output now
 
   // ---- Display (frame thread) ----
   bool videoUp_ = false;
@@ -74,8 +69,7 @@ class SdlPlatform : public Platform {
   // ---- Audio device and music ----
   uint32_t device_ = 0;   // SDL audio device, 0 while closed
   int deviceFrames_ = 0;  // sample frames per device buffer
-  std::map<int, std::unique_ptr<ModulePlayer>> slots_;  // frame thread, device locked for current_
-  ModulePlayer* current_ = nullptr;  // the module heard; changed only with the device locked
+  // The slots belong to the frame thread; current_ changes only with the device locked.
   bool startPending_ = false;        // PlayMusic attached a module; the device still waits
   std::atomic<int> volume_{kFullMusicVolume};  // the current module's volume, 0..64
   int64_t rendered_ = 0;  // audio thread: sample frames rendered since PlayMusic
@@ -86,6 +80,4 @@ class SdlPlatform : public Platform {
   std::atomic<int64_t> clockRendered_{0};
   std::atomic<uint64_t> clockCounter_{0};
   int64_t lastHeard_ = 0;     // frame thread: the heard position never goes back
-  AudioStamp pairStamp_;      // the stamp GetMusicPosition took, answered by GetMusicRow
-  bool pairOpen_ = false;     // GetMusicPosition asked and GetMusicRow has not yet
 };

@@ -89,6 +89,7 @@ bool WebPlatform::OpenScreen(int width, int height, int, const char*, int, int* 
   const int hz = gift_page_open_screen();
   if (hz < 0) return false;
   screenOpen_ = true;
+  screenEverOpened_ = true;
   if (reportedHz != nullptr) *reportedHz = hz;
   return true;
 }
@@ -103,7 +104,7 @@ void WebPlatform::ReleaseGraphics() {
   videoUp_ = false;
 }
 
-void WebPlatform::PumpEvents() { pairOpen_ = false; }  // the page delivers its events between frames
+void WebPlatform::PumpEvents() { ClosePair(); }  // the page delivers its events between frames
 
 bool WebPlatform::IsActive() { return screenOpen_ && gift_page_visible() != 0; }
 bool WebPlatform::QuitRequested() { return quit_; }
@@ -143,10 +144,8 @@ void WebPlatform::Sleep(uint64_t counterTicks) {
 // ---- Messages ----
 void WebPlatform::ShowMessage(const char* title, const char* text) {
   // The opening message comes once sound is ready and before the screen first opens: its OK may
-  // also take the page to full screen.
-  static bool screenEverOpened = false;
-  screenEverOpened = screenEverOpened || screenOpen_;
-  const bool opening = soundUp_ && !screenEverOpened;
+  // also take the page to full screen. The closing one comes after the screen has closed.
+  const bool opening = soundUp_ && !screenEverOpened_;
   gift_page_message(title, static_cast<int>(std::strlen(title)), text, static_cast<int>(std::strlen(text)),
                     opening ? 1 : 0);
 }
@@ -179,16 +178,6 @@ void WebPlatform::ReleaseSound() {
 
 bool WebPlatform::StartMusic() { return soundUp_; }
 
-bool WebPlatform::LoadMusic(int slot, const char* file) {
-  if (slot < 0) return false;
-  std::unique_ptr<ModulePlayer> player = ModulePlayer::FromFile(file);
-  if (!player) return false;  // the slot keeps what it held
-  std::unique_ptr<ModulePlayer>& held = slots_[slot];
-  if (held && held.get() == current_) Detach();
-  held = std::move(player);
-  return true;
-}
-
 void WebPlatform::Detach() {
   current_ = nullptr;
   if (soundUp_) gift_page_music_playing(0);
@@ -196,22 +185,21 @@ void WebPlatform::Detach() {
 
 void WebPlatform::PlayMusic(int slot) {
   Detach();
-  auto it = slots_.find(slot);
-  if (it == slots_.end() || !soundUp_) return;
-  if (!it->second->Restart()) return;
-  current_ = it->second.get();
+  ModulePlayer* module = SlotModule(slot);
+  if (module == nullptr || !soundUp_) return;
+  if (!module->Restart()) return;
+  current_ = module;
   volume_ = kFullMusicVolume;
   rendered_ = 0;
   anchorSample_ = -1;
   lastHeard_ = 0;
-  pairOpen_ = false;
+  ClosePair();
   ring_.Clear();
   gift_page_music_playing(1);
 }
 
 void WebPlatform::SetMusicVolume(int slot, int playerVolume) {
-  auto it = slots_.find(slot);
-  if (it == slots_.end() || current_ == nullptr || it->second.get() != current_) return;
+  if (current_ == nullptr || SlotModule(slot) != current_) return;
   volume_ = std::clamp(playerVolume, 0, kFullMusicVolume);
 }
 
@@ -240,33 +228,4 @@ AudioStamp WebPlatform::HeardStamp() {
   if (heard <= 0) return AudioStamp{};  // the song's first sample is not heard yet
   AudioStamp stamp;
   return ring_.Find(heard, &stamp) ? stamp : AudioStamp{};
-}
-
-// The loop asks for the position, then the row: both answers come from one instant.
-int WebPlatform::GetMusicPosition() {
-  if (current_ == nullptr) return 0;
-  pairStamp_ = HeardStamp();
-  pairOpen_ = true;
-  return pairStamp_.order;
-}
-
-int WebPlatform::GetMusicRow() {
-  if (current_ == nullptr) return 0;
-  if (!pairOpen_) pairStamp_ = HeardStamp();
-  pairOpen_ = false;
-  return pairStamp_.row;
-}
-
-void WebPlatform::StopMusic() { Detach(); }
-
-void WebPlatform::FreeMusic(int slot) {
-  auto it = slots_.find(slot);
-  if (it == slots_.end()) return;
-  if (it->second.get() == current_) Detach();
-  slots_.erase(it);
-}
-
-void WebPlatform::ReleaseMusic() {
-  Detach();
-  slots_.clear();
 }

@@ -5,15 +5,13 @@
 // and the music plays through Web Audio from a script processor on the page's own thread.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "platform/AudioRing.h"
 #include "platform/ModulePlayer.h"
-#include "platform/Platform.h"
+#include "platform/SlotMusic.h"
 
-class WebPlatform : public Platform {
+class WebPlatform : public SlotMusicPlatform {
  public:
   WebPlatform();
   ~WebPlatform() override;
@@ -51,22 +49,17 @@ class WebPlatform : public Platform {
   bool StartSound() override;
   void ReleaseSound() override;
   bool StartMusic() override;
-  bool LoadMusic(int slot, const char* file) override;
   void PlayMusic(int slot) override;
   void SetMusicVolume(int slot, int playerVolume) override;
-  int GetMusicPosition() override;
-  int GetMusicRow() override;
-  void StopMusic() override;
-  void FreeMusic(int slot) override;
-  void ReleaseMusic() override;
 
  private:
-  void Detach();             // no module is heard any more
-  AudioStamp HeardStamp();   // the stamp of the sample reaching the listener now
+  void Detach() override;             // no module is heard any more
+  AudioStamp HeardStamp() override;   // the stamp of the sample reaching the listener now
 
   // ---- Display ----
   bool videoUp_ = false;
   bool screenOpen_ = false;
+  bool screenEverOpened_ = false;  // messages after that are not the opening one
   bool quit_ = false;              // the page is closing
   bool yielded_ = false;           // the page has had the thread since the last FrameDone
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
@@ -76,8 +69,6 @@ class WebPlatform : public Platform {
 
   // ---- Sound and music (all on the page's one thread) ----
   bool soundUp_ = false;
-  std::map<int, std::unique_ptr<ModulePlayer>> slots_;
-  ModulePlayer* current_ = nullptr;  // the module heard
   int volume_ = kFullMusicVolume;    // the current module's volume, 0..64
   int64_t rendered_ = 0;             // sample frames rendered since PlayMusic
   int64_t anchorSample_ = -1;        // first sample of the last rendered buffer; -1: none yet
@@ -85,6 +76,4 @@ class WebPlatform : public Platform {
   int64_t lastHeard_ = 0;            // the heard position never goes back
   AudioRing ring_;                   // order and row of each rendered chunk
   std::vector<int16_t> audio_;       // the last rendered buffer, stereo interleaved
-  AudioStamp pairStamp_;             // the stamp GetMusicPosition took, answered by GetMusicRow
-  bool pairOpen_ = false;
 };

@@ -32,9 +32,9 @@ async function waitFor(page, fn, timeoutMs, what) {
 const browser = await puppeteer.launch({
   executablePath: browserPath,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--window-size=960,720', '--mute-audio=false',
+  args: ['--no-sandbox', '--disable-gpu', '--window-size=1024,576', '--mute-audio=false',
          '--no-first-run', '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
-  defaultViewport: { width: 960, height: 720 },
+  defaultViewport: { width: 1024, height: 576 },  // wider than the show: black at the sides
 });
 const figures = {};
 let status = 1;
@@ -57,6 +57,8 @@ try {
       figures.okToFirstFrameMs = await page.evaluate(() => window.giftStats.firstFrameMs - window.giftStats.okMs);
       figures.openToFirstFrameMs = await page.evaluate(() => window.giftStats.firstFrameMs);
       figures.displayHz = await page.evaluate(() => window.giftStats.displayHz);
+      figures.fullScreen = await page.evaluate(() => document.fullscreenElement !== null);
+      check(figures.fullScreen, 'the page did not go to full screen on OK');
 
       // Frames move and sound flows, measured over a stretch of play.
       const before = await page.evaluate(() => ({ ...window.giftStats, t: performance.now() }));

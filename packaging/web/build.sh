@@ -15,8 +15,11 @@ jobs=${GIFT_WEB_JOBS:-2}
 
 prefix=$("$here/deps.sh" | tail -n1)
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# The configure checks are built as Release too: one linked without -O2 would make emscripten
+# build a second, debug variant of its C library first (as long again as the first).
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_TRY_COMPILE_CONFIGURATION=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
   ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >&2
 cmake --build "$out" -j"$jobs" >&2

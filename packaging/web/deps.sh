@@ -17,16 +17,27 @@ sources=(zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev 
 
 log() { echo "web deps: $*" >&2; }
 
-# Adds a deb-src entry for each deb entry of Debian's own sources file, once.
+# Changes to the system go through sudo unless we are root.
+as_root() { if [[ $(id -u) == 0 ]]; then "$@"; else sudo "$@"; fi; }
+
+# Adds a deb-src entry for each deb entry apt is configured with (deb822 files such as Debian's
+# debian.sources or Ubuntu's ubuntu.sources, and one-line sources.list entries), once.
 ensure_deb_src() {
-  local list=/etc/apt/sources.list.d/giftshow-src.sources
   # (grep -c reads to the end: an early exit would fail apt-cache's write under pipefail)
   if apt-cache showsrc zlib 2>/dev/null | grep -c '^Version:' >/dev/null; then return; fi
-  if [[ ! -f $list ]]; then
-    log "adding deb-src entries ($list)"
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"
+  local f out
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -e $f && $(basename "$f") != giftshow-src* ]] || continue
+    out=/etc/apt/sources.list.d/giftshow-src-$(basename "$f")
+    [[ -e $out ]] && continue
+    log "adding deb-src entries ($out)"
+    awk 'BEGIN{RS=""; ORS="\n\n"} /(^|\n)Types:[^\n]*deb/ {gsub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f" |
+      as_root tee "$out" >/dev/null
+  done
+  if [[ -f /etc/apt/sources.list && ! -e /etc/apt/sources.list.d/giftshow-src.list ]]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/giftshow-src.list >/dev/null
   fi
-  apt-get update >&2
+  as_root apt-get update >&2
 }
 
 # Versions of a source package the mirror lists, newest first.
