@@ -8,7 +8,7 @@
 # kept in ~/.cache/giftshow/windows-deps-<hash> (or $GIFT_WINDOWS_DEPS_CACHE), keyed by the source
 # versions, the compiler and the recipe below, so a second run builds only the program.
 # --test runs the whole test suite under Wine (headless) after the build, then plays the whole default
-# show headless on Windows (under Wine) and on Linux and requires the two traces to be identical.
+# show headless on Windows (under Wine) and on Linux and requires the same trace, music and frames.
 # The default show's files come from a native Linux build: build-windows/native, or the existing
 # build folder given with --native-build (CI passes its own).
 # On Debian 12 it installs what is missing (through sudo when not run as root).
@@ -289,17 +289,28 @@ if [[ $run_tests -eq 1 ]]; then
   log "tests under Wine"
   ctest --test-dir "$build/x64" --output-on-failure -j"$jobs"
 
-  # The whole default show, headless, seed 1: the Windows trace must be the Linux one, byte for byte.
-  log "trace of the default show: Windows (Wine) against Linux"
-  (cd "$stage" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe --seed 1 --trace \
-     > "$build/trace-windows.txt" 2> /dev/null)
-  (cd "$native/show" && ../tools/render/giftshow-render --seed 1 --trace > "$build/trace-linux.txt" 2> /dev/null)
-  if ! cmp "$build/trace-linux.txt" "$build/trace-windows.txt"; then
-    diff "$build/trace-linux.txt" "$build/trace-windows.txt" | head -20 >&2
-    echo "the Windows trace differs from the Linux trace" >&2
-    exit 1
-  fi
-  log "traces identical: $(wc -l < "$build/trace-linux.txt") lines, $(tail -1 "$build/trace-linux.txt")"
+  # The whole default show, headless, seed 1, on both systems: the trace, the music and eleven
+  # frames across both scenes must be the same bytes. Each run works in a copy of the show.
+  log "the default show: Windows (Wine) against Linux"
+  args=(--seed 1 --trace --wav music.wav)
+  for f in 250 6396 7096 7107 12000 20000 30000 36266 40000 46000 54170; do args+=(--png "$f:frame$f.png"); done
+  rm -rf "$build/compare-windows" "$build/compare-linux"
+  cp -r "$stage" "$build/compare-windows"
+  cp -r "$native/show" "$build/compare-linux"
+  (cd "$build/compare-windows" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe "${args[@]}" \
+     > trace.txt 2> messages.txt)
+  (cd "$build/compare-linux" && "$native/tools/render/giftshow-render" "${args[@]}" > trace.txt 2> messages.txt)
+  # Standard error is a text stream on Windows: its lines end in CR LF there.
+  sed -i 's/\r$//' "$build/compare-windows/messages.txt"
+  for f in trace.txt messages.txt music.wav frame*.png; do
+    if ! cmp "$build/compare-linux/$f" "$build/compare-windows/$f"; then
+      [[ $f == *.txt ]] && diff "$build/compare-linux/$f" "$build/compare-windows/$f" | head -20 >&2
+      echo "the Windows run differs from the Linux run in $f" >&2
+      exit 1
+    fi
+  done
+  log "identical: trace ($(wc -l < "$build/compare-linux/trace.txt") lines, $(tail -1 "$build/compare-linux/trace.txt")), music ($(stat -c %s "$build/compare-linux/music.wav") bytes), 11 frames"
+  rm -rf "$build/compare-windows" "$build/compare-linux"
 fi
 exit 0
 }
