@@ -279,7 +279,11 @@ stage="$build/giftshow"
 rm -rf "$stage"; mkdir -p "$stage"
 cp "$build/x64/show/giftshow.exe" "$build/x64/tools/render/giftshow-render.exe" "$stage/"
 $host-strip "$stage"/*.exe
-find "$native/show" -maxdepth 1 -type f ! -name '*.exe' -exec cp {} "$stage/" \;
+# The show's own files only: the native build keeps its program and CMake's files in that folder too.
+show_files() { # folder -> the pictures, the modules and the text in it
+  find "$1" -maxdepth 1 -type f \( -name '*.scr' -o -name '*.xm' -o -name text \)
+}
+show_files "$native/show" | xargs -d '\n' cp -t "$stage/"
 sed 's/$/\r/' "$here/README.txt" > "$stage/README.txt"
 rm -f "$build/giftshow-windows-x64.zip"
 (cd "$build" && zip -q -r -9 giftshow-windows-x64.zip giftshow)
@@ -293,16 +297,20 @@ if [[ $run_tests -eq 1 ]]; then
   # frames across both scenes must be the same bytes. Each run works in a copy of the show.
   log "the default show: Windows (Wine) against Linux"
   args=(--seed 1 --trace --wav music.wav)
-  for f in 250 6396 7096 7107 12000 20000 30000 36266 40000 46000 54170; do args+=(--png "$f:frame$f.png"); done
+  outputs=(trace.txt messages.txt music.wav)
+  for f in 250 6396 7096 7107 12000 20000 30000 36266 40000 46000 54170; do
+    args+=(--png "$f:frame$f.png"); outputs+=("frame$f.png")
+  done
   rm -rf "$build/compare-windows" "$build/compare-linux"
   cp -r "$stage" "$build/compare-windows"
-  cp -r "$native/show" "$build/compare-linux"
+  mkdir -p "$build/compare-linux"
+  show_files "$native/show" | xargs -d '\n' cp -t "$build/compare-linux/"
   (cd "$build/compare-windows" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe "${args[@]}" \
      > trace.txt 2> messages.txt)
   (cd "$build/compare-linux" && "$native/tools/render/giftshow-render" "${args[@]}" > trace.txt 2> messages.txt)
   # Standard error is a text stream on Windows: its lines end in CR LF there.
   sed -i 's/\r$//' "$build/compare-windows/messages.txt"
-  for f in trace.txt messages.txt music.wav frame*.png; do
+  for f in "${outputs[@]}"; do
     if ! cmp "$build/compare-linux/$f" "$build/compare-windows/$f"; then
       [[ $f == *.txt ]] && diff "$build/compare-linux/$f" "$build/compare-windows/$f" | head -20 >&2
       echo "the Windows run differs from the Linux run in $f" >&2
