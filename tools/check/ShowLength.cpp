@@ -16,13 +16,26 @@
 #include "platform/Canvas.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
-#include "show/ShowSequence.h"
 #include "platform/Utf8Path.h"
+#include "show/ShowSequence.h"
 #include "tools/check/FolderReport.h"
 
 namespace {
 
 constexpr long kLongestRunSeconds = 3600;  // a show still running after an hour never ends
+
+// The C runtime's descriptor calls under both systems' names.
+#ifdef _WIN32
+int DupFd(int fd) { return _dup(fd); }
+int Dup2Fd(int from, int to) { return _dup2(from, to); }
+int CloseFd(int fd) { return _close(fd); }
+int OpenNullDevice() { return _open("NUL", _O_WRONLY); }
+#else
+int DupFd(int fd) { return dup(fd); }
+int Dup2Fd(int from, int to) { return dup2(from, to); }
+int CloseFd(int fd) { return close(fd); }
+int OpenNullDevice() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
+#endif
 
 // Standard error closed for the run: the headless realisation writes the show's message boxes
 // there, and the check has its own report.
@@ -30,32 +43,18 @@ class QuietErrors {
  public:
   QuietErrors() {
     std::fflush(stderr);
-#ifdef _WIN32
-    saved_ = _dup(2);
-    const int null = _open("NUL", _O_WRONLY);
+    saved_ = DupFd(2);
+    const int null = OpenNullDevice();
     if (null >= 0) {
-      _dup2(null, 2);
-      _close(null);
+      Dup2Fd(null, 2);
+      CloseFd(null);
     }
-#else
-    saved_ = dup(2);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, 2);
-      close(null);
-    }
-#endif
   }
   ~QuietErrors() {
     std::fflush(stderr);
     if (saved_ >= 0) {
-#ifdef _WIN32
-      _dup2(saved_, 2);
-      _close(saved_);
-#else
-      dup2(saved_, 2);
-      close(saved_);
-#endif
+      Dup2Fd(saved_, 2);
+      CloseFd(saved_);
     }
   }
 
