@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // (cover) and whole on its blurred fill (contain), and the orientation turn of such a picture.
 #include <benchmark/benchmark.h>
 
-#include "tools/content/PhotoFitting.h"
+#include "tools/content/kit/PhotoFitting.h"
 
 namespace {
 

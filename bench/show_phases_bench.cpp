@@ -12,8 +12,8 @@
 
 #include "farewell/FarewellState.h"
 #include "greeting/GreetingState.h"
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "show/ShowSequence.h"
 
 namespace {

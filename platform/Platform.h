@@ -4,7 +4,7 @@
 // generator) are shared by every realisation and live beside this table, not in it.
 #pragma once
 #include <cstdint>
-#include "platform/Gamma.h"
+#include "platform/draw/Gamma.h"
 
 class Platform {
  public:

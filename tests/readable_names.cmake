@@ -1,18 +1,15 @@
 # Every test program's list of tests: a parameter without a printer of its own shows up as a dump
 # of its bytes ("GetParam() = 32-byte object <E3-09 ...>"), pointers included, so the test names
-# CTest reports would differ from build to build. Called with -DFOLDER=<folder of the test programs>
-# and EMULATOR: what runs a cross-built program here, its words joined by "|" (empty for native builds).
+# CTest reports would differ from build to build. Called with PROGRAMS: the test programs, joined
+# by "|", and EMULATOR: what runs a cross-built program here, its words joined by "|" (empty for
+# native builds).
 string(REPLACE "|" ";" emulator "${EMULATOR}")
-file(GLOB programs "${FOLDER}/test_*")
+string(REPLACE "|" ";" programs "${PROGRAMS}")
 if(NOT programs)
-  message(FATAL_ERROR "no test programs in ${FOLDER}")
+  message(FATAL_ERROR "no test programs given")
 endif()
 set(bad "")
 foreach(program IN LISTS programs)
-  get_filename_component(name "${program}" NAME)
-  if(IS_DIRECTORY "${program}" OR NOT name MATCHES "^test_[A-Za-z0-9_]+(\\.exe)?$")
-    continue()
-  endif()
   execute_process(COMMAND ${emulator} "${program}" --gtest_list_tests
                   RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 60)
   if(NOT result STREQUAL "0")

@@ -2,7 +2,7 @@
 # giftshow-pack fills with a show's files. The scenes' loops stay blocking: ASYNCIFY unwinds them
 # where the realisation waits for the page (animation frames, dialogs).
 add_executable(giftshow-player ${CMAKE_CURRENT_SOURCE_DIR}/WebMain.cpp)
-target_link_libraries(giftshow-player PRIVATE giftshowcore giftweb)
+target_link_libraries(giftshow-player PRIVATE giftcommon giftshowcore giftweb)
 set(GIFT_PLAYER_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/page.html)
 set_target_properties(giftshow-player PROPERTIES SUFFIX ".html" LINK_DEPENDS ${GIFT_PLAYER_PAGE})
 target_link_options(giftshow-player PRIVATE

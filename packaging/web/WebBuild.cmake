@@ -16,9 +16,9 @@ file(WRITE ${CMAKE_BINARY_DIR}/cli11-package/CLI11Config.cmake
      "  set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/host-headers)\n"
      "endif()\n")
 set(CLI11_DIR ${CMAKE_BINARY_DIR}/cli11-package CACHE PATH "" FORCE)
+find_package(CLI11 CONFIG REQUIRED)
 set(GIFT_VIDEO OFF CACHE BOOL "No video export in the web build" FORCE)
 
-include_directories(${CMAKE_SOURCE_DIR})
 add_subdirectory(platform)
 add_subdirectory(greeting)
 add_subdirectory(farewell)

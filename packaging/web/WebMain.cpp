@@ -2,7 +2,7 @@
 #include <emscripten.h>
 
 #include "platform/Platform.h"
-#include "platform/WebPlatform.h"
+#include "platform/web/WebPlatform.h"
 #include "show/ShowSequence.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
 #include "tools/check/FolderReport.h"
-#include "tools/content/PictureWriter.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/PictureWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

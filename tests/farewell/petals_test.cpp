@@ -5,7 +5,7 @@
 
 #include "farewell/FarewellFixture.h"
 #include "farewell/Petals.h"
-#include "platform/CanvasViews.h"
+#include "platform/draw/CanvasViews.h"
 #include "platform/Numbers.h"
 
 namespace {

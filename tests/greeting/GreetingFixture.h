@@ -8,11 +8,11 @@
 
 #include "greeting/GreetingState.h"
 #include "greeting/WaveScroller.h"
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "support/HeadlessShowFixture.h"
 #include "support/TimingModule.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 using testsupport::PixelAt;
 

@@ -12,7 +12,7 @@
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingFixture.h"
 #include "greeting/StarBursts.h"
-#include "platform/CanvasViews.h"
+#include "platform/draw/CanvasViews.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
 

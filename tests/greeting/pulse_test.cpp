@@ -6,7 +6,7 @@
 
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingFixture.h"
-#include "platform/CanvasViews.h"
+#include "platform/draw/CanvasViews.h"
 
 namespace {
 

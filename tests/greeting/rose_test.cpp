@@ -10,7 +10,7 @@
 
 #include "greeting/GreetingEffects.h"
 #include "greeting/GreetingState.h"
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "support/TestFiles.h"
 

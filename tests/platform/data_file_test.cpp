@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/DataFile.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/files/DataFile.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "support/OddFiles.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

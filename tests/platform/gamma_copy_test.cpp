@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "platform/KeyCodes.h"
+#include "platform/input/KeyCodes.h"
 
 TEST(KeyCodes, ShowKeysAndExtendedKeysByPosition) {
   const struct {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 

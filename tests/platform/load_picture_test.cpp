@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "canvas_fixture.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 
 using namespace canvas_fixture;
 

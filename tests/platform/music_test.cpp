@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioRing.h"
-#include "platform/HeadlessPlatform.h"
-#include "platform/ModulePlayer.h"
+#include "platform/music/AudioRing.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/music/ModulePlayer.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "support/TestFiles.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

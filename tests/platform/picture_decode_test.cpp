@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decode_fixtures.h"
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
 
 using namespace decode_fixtures;

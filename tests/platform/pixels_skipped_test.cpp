@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "tests/platform/canvas_fixture.h"
 

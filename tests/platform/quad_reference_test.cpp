@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas_fixture.h"
-#include "platform/QuadRaster.h"
+#include "platform/draw/QuadRaster.h"
 
 namespace {
 

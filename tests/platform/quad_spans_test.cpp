@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "canvas_fixture.h"
-#include "platform/QuadRaster.h"
-#include "platform/QuadSpans.h"
+#include "platform/draw/QuadRaster.h"
+#include "platform/draw/QuadSpans.h"
 
 using namespace canvas_fixture;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "canvas_fixture.h"
-#include "platform/QuadRaster.h"
+#include "platform/draw/QuadRaster.h"
 
 using namespace canvas_fixture;
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 

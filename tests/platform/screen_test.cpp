@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "support/TestFiles.h"

@@ -14,11 +14,11 @@
 #include <regex>
 #include <thread>
 
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "render/DecodedVideo.h"
 #include "render/RenderRuns.h"
 #include "support/TestFiles.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/Canvas.h"
+#include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 

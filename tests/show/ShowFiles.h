@@ -5,7 +5,7 @@
 
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace showtest {
 

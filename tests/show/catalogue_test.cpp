@@ -7,10 +7,10 @@
 
 #include "farewell/FarewellState.h"
 #include "greeting/GreetingState.h"
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
-#include "platform/CanvasViews.h"
+#include "platform/draw/CanvasViews.h"
 #include "show/Catalogue.h"
 #include "show/CodePage1251.h"
 #include "tests/show/ShowFiles.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "support/TestFiles.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace testsupport {
 

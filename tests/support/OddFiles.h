@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 #else
 #include <fcntl.h>
 #include <signal.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace testsupport {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "greeting/GreetingState.h"
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "show/ShowSequence.h"
 #include "support/TestFiles.h"
-#include "tools/content/AuthorShow.h"
+#include "tools/content/kit/AuthorShow.h"
 
 namespace {
 

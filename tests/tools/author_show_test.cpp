@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
 #include "support/TestFiles.h"
 #include "tools/check/FolderReport.h"
-#include "tools/content/AuthorMessage.h"
-#include "tools/content/AuthorShow.h"
-#include "tools/content/GreetingText.h"
-#include "tools/content/PictureWriter.h"
-#include "tools/content/ShowPictures.h"
+#include "tools/content/kit/AuthorMessage.h"
+#include "tools/content/kit/AuthorShow.h"
+#include "tools/content/defaultshow/GreetingText.h"
+#include "tools/content/writers/PictureWriter.h"
+#include "tools/content/defaultshow/ShowPictures.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 #include <unistd.h>
 
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 #include "show/Catalogue.h"
-#include "tools/content/GlyphPictures.h"
-#include "tools/content/GreetingText.h"
-#include "tools/content/ShowContent.h"
-#include "tools/content/ShowPictures.h"
+#include "tools/content/writers/GlyphPictures.h"
+#include "tools/content/defaultshow/GreetingText.h"
+#include "tools/content/defaultshow/ShowContent.h"
+#include "tools/content/defaultshow/ShowPictures.h"
 
 namespace {
 

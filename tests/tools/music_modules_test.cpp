@@ -11,12 +11,12 @@
 #include <set>
 #include <sstream>
 
-#include "tools/content/GreetingText.h"
-#include "tools/content/MusicModules.h"
-#include "tools/content/SynthInstruments.h"
-#include "tools/content/SynthScore.h"
-#include "tools/content/SynthWaves.h"
-#include "tools/content/XmWriter.h"
+#include "tools/content/defaultshow/GreetingText.h"
+#include "tools/content/defaultshow/MusicModules.h"
+#include "tools/content/writers/SynthInstruments.h"
+#include "tools/content/writers/SynthScore.h"
+#include "tools/content/writers/SynthWaves.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

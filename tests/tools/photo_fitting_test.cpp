@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "support/TestFiles.h"
-#include "tools/content/PhotoFitting.h"
-#include "tools/content/PictureWriter.h"
+#include "tools/content/kit/PhotoFitting.h"
+#include "tools/content/writers/PictureWriter.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
-#include "tools/content/Artwork.h"
-#include "tools/content/PictureWriter.h"
+#include "tools/content/writers/Artwork.h"
+#include "tools/content/writers/PictureWriter.h"
 
 namespace {
 

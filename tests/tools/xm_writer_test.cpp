@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "tools/content/XmWriter.h"
+#include "tools/content/writers/XmWriter.h"
 
 namespace {
 

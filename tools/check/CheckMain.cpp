@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 int main(int argc, char** argv) {

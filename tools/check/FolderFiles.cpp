@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/DataFile.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/Utf8Path.h"
 
 FileRead ReadFolderFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes) {
   bytes.clear();

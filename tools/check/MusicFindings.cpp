@@ -8,8 +8,8 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
-#include "platform/DataFile.h"
-#include "platform/ModulePlayer.h"
+#include "platform/files/DataFile.h"
+#include "platform/music/ModulePlayer.h"
 #include "tools/check/FolderFiles.h"
 #include "tools/check/FolderReport.h"
 

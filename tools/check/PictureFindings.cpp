@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataFile.h"
-#include "platform/PictureDecode.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/DataFile.h"
+#include "platform/decode/PictureDecode.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
 #include "show/CodePage1251.h"

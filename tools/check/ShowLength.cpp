@@ -13,10 +13,10 @@
 
 #include "greeting/GreetingState.h"
 #include "greeting/WaveScroller.h"
-#include "platform/Canvas.h"
-#include "platform/HeadlessPlatform.h"
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 #include "show/ShowSequence.h"
 #include "tools/check/FolderReport.h"
 

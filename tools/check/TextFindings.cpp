@@ -8,7 +8,7 @@
 
 #include "platform/Presentation.h"
 #include "show/CodePage1251.h"
-#include "platform/Utf8Path.h"
+#include "platform/files/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 namespace {

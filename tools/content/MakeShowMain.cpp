@@ -7,8 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/check/FolderReport.h"
-#include "tools/content/AuthorShow.h"
-#include "tools/content/ShowContent.h"
+#include "tools/content/kit/AuthorShow.h"
+#include "tools/content/defaultshow/ShowContent.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes a show folder: every picture, the text and both modules. Without options it "

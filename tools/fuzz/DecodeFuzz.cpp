@@ -1,7 +1,7 @@
 // Fuzz entry: any bytes through every decoder; a refusal must leave the result empty.
 #include <cstdlib>
 
-#include "platform/PictureDecode.h"
+#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

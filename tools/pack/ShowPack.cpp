@@ -7,9 +7,9 @@
 #include <iterator>
 #include <map>
 
-#include "platform/Utf8Path.h"
-#include "platform/ModulePlayer.h"
-#include "tools/content/Cp1251.h"
+#include "platform/files/Utf8Path.h"
+#include "platform/music/ModulePlayer.h"
+#include "tools/content/writers/Cp1251.h"
 
 namespace {
 namespace fs = std::filesystem;

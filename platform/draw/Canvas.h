@@ -1,0 +1,30 @@
+// The software frame: back buffer, blend buffer, picture and quad registries, gamma ramps.
+// Realisations and tests reach the drawing state through these; scenes use Presentation.h only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "platform/draw/Gamma.h"
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// The 640 x 480 XRGB back buffer (0x00RRGGBB), row after row.
+uint32_t* BackBuffer();
+// The ramp in force (changed by SetScreenGamma mode 0) and the recorded reference.
+const GammaRamp& RampInForce();
+const GammaRamp& ReferenceRamp();
+// While false, DrawPicture and DrawKeyedPicture draw nothing (the show's window lost the focus).
+void SetDisplayActive(bool active);
+// While true, clearing, drawing, blending and quads change no pixel; everything else (pictures,
+// quads, the ramp, the targets) goes on as usual. For tools that follow the show's course without
+// looking at it (the folder check); the show never sets it.
+void SetPixelsSkipped(bool skipped);
+// Makes the back buffer the drawing target again (end of PresentFrame).
+void ResetDrawingTarget();
+// Frees every picture and the blend buffer and puts the identity ramp in force (CloseShowScreen).
+void FreeAllPictures();
+// Back to program start: no pictures, no quads, identity ramp, zero reference, black buffers.
+// For tests and for runs that start the show again in one process.
+void ResetCanvas();
+// Copies count pixels from src to dst, each channel mapped through the ramp (entry >> 8).
+void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp);

@@ -1,0 +1,65 @@
+// The drawing state shared by the canvas, picture, blending, quad and gamma files of platform/.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw/Canvas.h"
+#include "platform/draw/Gamma.h"
+
+// Pixels of one loaded picture. Pictures and the quads bound to them share it, so freeing or
+// reloading a picture never leaves a quad pointing at released memory.
+struct PictureData {
+  int width = 0;                  // pixels, 1..16384
+  int height = 0;                 // pixels, 1..16384
+  uint32_t key = 0;               // transparent colour, 0x00RRGGBB
+  std::vector<uint32_t> pixels;   // 0x00RRGGBB, row after row from the top
+};
+
+// Highest picture or quad number the registries take; higher numbers stay empty, so a stray
+// number can never make a registry swallow the memory.
+constexpr int kMaxRegistryNumber = 65535;
+
+// One entry of the picture registry; empty while data is null.
+struct PictureRecord {
+  std::shared_ptr<PictureData> data;  // null: the number is empty
+  int16_t width = 0;                  // pixels
+  int16_t height = 0;                 // pixels
+  int mode = 0;                       // load mode: 0 ordinary, 1 system memory, 4 texture
+  std::string file;                   // name the picture was loaded from
+};
+
+// The software frame and everything drawn into it.
+struct CanvasState {
+  std::vector<uint32_t> backBuffer;        // kScreenWidth * kScreenHeight XRGB pixels
+  std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
+  uint32_t* target = nullptr;              // back buffer or blend buffer
+  bool displayActive = true;               // false: DrawPicture / DrawKeyedPicture draw nothing
+  bool pixelsSkipped = false;              // true: no drawing operation touches a pixel
+  GammaRamp rampInForce;                   // the ramp the next frame is shown through
+  GammaRamp referenceRamp;                 // all zero until SetScreenGamma(.., mode != 0)
+  std::vector<PictureRecord> pictures;     // indexed by picture number, grows with the numbers used
+};
+
+CanvasState& Canvas();
+
+// The picture under a number, or null when the number is empty (negative numbers are empty).
+PictureRecord* FindPicture(int picture);
+
+// The part of a width x height picture placed at (x, y) that lies on the 640 x 480 target.
+struct ClipBox {
+  int srcX, srcY;      // first picture pixel drawn
+  int dstX, dstY;      // where it lands on the target
+  int width, height;   // pixels drawn per row, rows drawn
+};
+// Nothing is visible when x >= 640, y >= 480, x <= -width or y <= -height; false then.
+bool ClipPicture(int width, int height, int x, int y, ClipBox& box);
+
+// The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
+// Entries reach 256 (T[255][255]), so they need 16 bits.
+const uint16_t* BlendTableRow(int i);  // 256 entries, j = 0..255
+void BuildBlendTable();                // fills the table once; later calls do nothing
+
+// The quad registry lives with the quads; the canvas resets it.
+void ResetQuads();

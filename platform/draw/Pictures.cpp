@@ -1,0 +1,140 @@
+// The picture registry: loading by content, transparent colour, opaque and keyed copies.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/draw/CanvasState.h"
+#include "platform/files/DataFile.h"
+#include "platform/decode/PictureDecode.h"
+#include "platform/Presentation.h"
+
+namespace {
+
+PictureRecord& RecordFor(int picture) {
+  auto& pictures = Canvas().pictures;
+  const auto index = static_cast<size_t>(picture);
+  if (index >= pictures.size()) pictures.resize(index + 1);
+  return pictures[index];
+}
+
+// Four pixels at a time with a select rather than a branch: glyph edges would mispredict.
+void KeyedRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int count, uint32_t key) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i keyed = _mm_cmpeq_epi32(s, keys);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s)));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
+}
+
+int ClampComponent(int v) { return std::clamp(v, 0, 255); }
+
+}  // namespace
+
+bool ClipPicture(int width, int height, int x, int y, ClipBox& box) {
+  if (x >= kScreenWidth || y >= kScreenHeight || x <= -width || y <= -height) return false;
+  box.srcX = x < 0 ? -x : 0;
+  box.srcY = y < 0 ? -y : 0;
+  box.dstX = std::max(x, 0);
+  box.dstY = std::max(y, 0);
+  box.width = std::min(width - box.srcX, kScreenWidth - box.dstX);
+  box.height = std::min(height - box.srcY, kScreenHeight - box.dstY);
+  return box.width > 0 && box.height > 0;
+}
+
+bool LoadPicture(int picture, const char* file, int mode) {
+  if (file == nullptr || picture < 0 || picture > kMaxRegistryNumber) return false;
+  std::vector<uint8_t> bytes;
+  // A file that cannot be opened (missing, locked, a folder, a pipe, a device) changes nothing.
+  const DataFileRead read = ReadDataFile(file, kMaxPictureFileBytes, bytes);
+  if (read == DataFileRead::kCannotOpen) return false;
+
+  // The file opened: the old picture goes whatever the bytes hold.
+  PictureRecord& record = RecordFor(picture);
+  record = PictureRecord{};
+  if (read == DataFileRead::kTooLarge) return false;
+
+  DecodedPicture decoded;
+  if (!DecodePicture(bytes.data(), bytes.size(), decoded)) return false;
+  bytes.clear();
+  bytes.shrink_to_fit();
+  // The registry keeps 16-bit sizes; a decoder that broke its own limits is not trusted.
+  if (!PictureSizeAllowed(decoded.width, decoded.height) ||
+      decoded.pixels.size() != size_t(decoded.width) * size_t(decoded.height)) {
+    return false;
+  }
+  auto data = std::make_shared<PictureData>();
+  data->width = decoded.width;
+  data->height = decoded.height;
+  data->key = 0;
+  data->pixels = std::move(decoded.pixels);
+  for (uint32_t& p : data->pixels) p &= 0x00FFFFFFu;
+
+  record.data = std::move(data);
+  record.width = static_cast<int16_t>(record.data->width);
+  record.height = static_cast<int16_t>(record.data->height);
+  record.mode = mode;
+  record.file = file;
+  return true;
+}
+
+void SetPictureKey(int picture, int r, int g, int b) {
+  PictureRecord* record = FindPicture(picture);
+  if (record == nullptr) return;
+  // A component outside 0..255 names no colour a pixel can have: nothing becomes transparent.
+  if (r != ClampComponent(r) || g != ClampComponent(g) || b != ClampComponent(b)) {
+    record->data->key = 0xFF000000u;
+    return;
+  }
+  record->data->key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
+                      static_cast<uint32_t>(b);
+}
+
+void DrawPicture(int picture, int x, int y) {
+  const PictureRecord* record = FindPicture(picture);
+  ClipBox box;
+  if (record == nullptr || !Canvas().displayActive || Canvas().pixelsSkipped) return;
+  if (!ClipPicture(record->width, record->height, x, y, box)) return;
+  const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
+  uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
+  for (int row = 0; row < box.height; ++row) {
+    std::memcpy(dst, src, size_t(box.width) * sizeof(uint32_t));
+    src += record->width;
+    dst += kScreenWidth;
+  }
+}
+
+void DrawKeyedPicture(int picture, int x, int y) {
+  const PictureRecord* record = FindPicture(picture);
+  ClipBox box;
+  if (record == nullptr || !Canvas().displayActive || Canvas().pixelsSkipped) return;
+  if (!ClipPicture(record->width, record->height, x, y, box)) return;
+  const uint32_t key = record->data->key;
+  const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
+  uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
+  for (int row = 0; row < box.height; ++row) {
+    KeyedRow(src, dst, box.width, key);
+    src += record->width;
+    dst += kScreenWidth;
+  }
+}
+
+int GetPictureWidth(int picture) {
+  const PictureRecord* record = FindPicture(picture);
+  return record == nullptr ? 0 : record->width;
+}
+
+void FreePicture(int picture) {
+  PictureRecord* record = FindPicture(picture);
+  if (record != nullptr) *record = PictureRecord{};
+}

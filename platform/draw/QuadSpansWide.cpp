@@ -1,0 +1,138 @@
+// Nearest-texel quad spans eight pixels at a time with AVX2, chosen at run time.
+#include "platform/draw/QuadSpans.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define GIFT_WIDE __attribute__((target("avx2")))
+
+namespace {
+
+// The upper 32 bits of the 64-bit lanes of a (pixels 0, 1, 4, 5) and b (pixels 2, 3, 6, 7), in
+// pixel order: the whole texels of eight positions.
+GIFT_WIDE inline __m256i WholeTexels(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b),
+                                               _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// BlendPixel on eight pixels; each channel's sum fits a 16-bit lane, as in the packed form.
+GIFT_WIDE inline __m256i Blend8(__m256i src, __m256i dst, __m256i a, __m256i na) {
+  const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i low = _mm256_set1_epi32(0xFF);
+  const __m256i half = _mm256_set1_epi16(0x80);
+  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(src, redBlue), a),
+                                _mm256_mullo_epi16(_mm256_and_si256(dst, redBlue), na));
+  rb = _mm256_add_epi16(rb, half);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+  // Green alone in the low lane of each pixel; the upper lane comes out 0.
+  __m256i g = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(src, 8), low), a),
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(dst, 8), low), na));
+  g = _mm256_add_epi16(g, half);
+  g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
+  return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
+}
+
+// Positions of eight pixels in two halves of 64-bit lanes; see SpanSteps for the lane order.
+struct Positions {
+  __m256i ua, ub, va, vb;
+};
+
+struct Constants {
+  __m256i du8, dv8, zero, maxU, maxV, width, key, a, na;
+};
+
+// The texels of the eight pixels at p.
+template <bool kOpaque>
+GIFT_WIDE inline __m256i Draw8(const int* texels, const Positions& p, const Constants& c,
+                               __m256i d) {
+  // Positions past a span's end are held inside the picture too, so every load is valid.
+  const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
+  const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
+  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(tv, c.width), tu);
+  const __m256i t = _mm256_i32gather_epi32(texels, index, 4);
+  const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
+  return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
+}
+
+GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
+  const __m256i u0 = _mm256_set1_epi64x(u);
+  const __m256i v0 = _mm256_set1_epi64x(v);
+  const auto* lanesU = reinterpret_cast<const __m256i*>(s.uLanes);
+  const auto* lanesV = reinterpret_cast<const __m256i*>(s.vLanes);
+  return Positions{_mm256_add_epi64(u0, _mm256_loadu_si256(lanesU)),
+                   _mm256_add_epi64(u0, _mm256_loadu_si256(lanesU + 1)),
+                   _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV)),
+                   _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV + 1))};
+}
+
+template <bool kOpaque>
+GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                     uint32_t alpha) {
+  const Constants c{_mm256_set1_epi64x(8 * steps.du),
+                    _mm256_set1_epi64x(8 * steps.dv),
+                    _mm256_setzero_si256(),
+                    _mm256_set1_epi32(s.width - 1),
+                    _mm256_set1_epi32(s.height - 1),
+                    _mm256_set1_epi32(s.width),
+                    _mm256_set1_epi32(static_cast<int>(s.key)),
+                    _mm256_set1_epi16(static_cast<short>(alpha)),
+                    _mm256_set1_epi16(static_cast<short>(255 - alpha))};
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const int* texels = reinterpret_cast<const int*>(s.pixels);
+  for (int k = 0; k < n; ++k) {
+    uint32_t* dst = spans[k].dst;
+    const int count = spans[k].count;
+    const int64_t u = spans[k].u, v = spans[k].v;
+    if (count < 8) {
+      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
+                             Draw8<kOpaque>(texels, At(steps, u, v), c, d));
+      continue;
+    }
+    // The last eight pixels are worked out first, from the frame as it is, and stored last:
+    // where they overlap the eights before them they store the very values those stored.
+    const int lastAt = count - 8;
+    const __m256i last = Draw8<kOpaque>(
+        texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)));
+    Positions p = At(steps, u, v);
+    for (int i = 0; i < lastAt; i += 8) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Draw8<kOpaque>(texels, p, c, d));
+      p.ua = _mm256_add_epi64(p.ua, c.du8);
+      p.ub = _mm256_add_epi64(p.ub, c.du8);
+      p.va = _mm256_add_epi64(p.va, c.dv8);
+      p.vb = _mm256_add_epi64(p.vb, c.dv8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
+  }
+}
+
+}  // namespace
+
+void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                      uint32_t alpha) {
+  if (alpha >= 255) {
+    Spans<true>(s, steps, spans, n, 255);
+  } else {
+    Spans<false>(s, steps, spans, n, alpha);
+  }
+}
+
+bool WideSpansSupported() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
+#else
+
+void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                      uint32_t alpha) {
+  NearestSpansPlain(s, steps, spans, n, alpha);
+}
+
+bool WideSpansSupported() { return false; }
+
+#endif

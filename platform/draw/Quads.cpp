@@ -1,0 +1,173 @@
+// The quad registry: binding to texture pictures, sizing, turning, and drawing through the rasterizer.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/CanvasViews.h"
+#include "platform/draw/CanvasState.h"
+#include "platform/Platform.h"
+#include "platform/PortableTrig.h"
+#include "platform/Presentation.h"
+#include "platform/draw/QuadRaster.h"
+
+namespace {
+
+constexpr int kTextureMode = 4;
+constexpr float kUnitRadians = 0.0175f;  // one TurnQuad angle unit
+constexpr float kCornerStep = 1.575f;    // turn from one corner to the next, radians
+
+struct QuadRecord {
+  std::shared_ptr<PictureData> picture;  // null: the quad is unbound
+  int16_t width = 0;                     // pixels
+  int16_t height = 0;                    // pixels
+  int16_t angle = 0;                     // stored turn, angle units
+  QuadCorner corners[4];                 // TL, TR, BL, BR
+};
+
+struct QuadState {
+  std::vector<QuadRecord> quads;  // indexed by quad number, grows with the numbers used
+  bool bilinear = false;          // SetQuadFiltering: false nearest texel
+  bool inBlock = false;           // between BeginQuads and EndQuads
+};
+
+QuadState& Quads() {
+  static QuadState state;
+  return state;
+}
+
+QuadRecord* FindQuad(int quad) {
+  auto& quads = Quads().quads;
+  if (quad < 0 || static_cast<size_t>(quad) >= quads.size()) return nullptr;
+  QuadRecord& record = quads[static_cast<size_t>(quad)];
+  return record.picture ? &record : nullptr;
+}
+
+int16_t To16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// The unturned w x h box with the texture spread over it, opaque white.
+void PlaceBox(QuadRecord& record) {
+  const float w = record.width;
+  const float h = record.height;
+  record.corners[0] = QuadCorner{0.0f, 0.0f, 0.0f, 0.0f, 0xFFFFFFFFu};
+  record.corners[1] = QuadCorner{w, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu};
+  record.corners[2] = QuadCorner{0.0f, h, 0.0f, 1.0f, 0xFFFFFFFFu};
+  record.corners[3] = QuadCorner{w, h, 1.0f, 1.0f, 0xFFFFFFFFu};
+}
+
+}  // namespace
+
+void ResetQuads() {
+  QuadState& state = Quads();
+  state.quads.clear();
+  state.bilinear = false;
+  state.inBlock = false;
+}
+
+bool StartQuads() { return CurrentPlatform().StartQuads(); }
+
+void ReleaseQuads() { Quads().quads.clear(); }
+
+void BindQuad(int quad, int picture) {
+  if (quad < 0 || quad > kMaxRegistryNumber) return;
+  auto& quads = Quads().quads;
+  if (static_cast<size_t>(quad) >= quads.size()) quads.resize(static_cast<size_t>(quad) + 1);
+  QuadRecord& record = quads[static_cast<size_t>(quad)];
+  record = QuadRecord{};
+  const PictureRecord* source = FindPicture(picture);
+  if (source == nullptr || source->mode != kTextureMode) return;
+  record.picture = source->data;
+  record.width = source->width;
+  record.height = source->height;
+  PlaceBox(record);
+}
+
+void FreeQuad(int quad) {
+  QuadRecord* record = FindQuad(quad);
+  if (record != nullptr) *record = QuadRecord{};
+}
+
+void SetQuadFiltering(int mode) { Quads().bilinear = mode != 0; }
+
+bool BeginQuads() {
+  Quads().inBlock = true;
+  return true;
+}
+
+void EndQuads() { Quads().inBlock = false; }
+
+void SizeQuad(int quad, int w, int h) {
+  QuadRecord* record = FindQuad(quad);
+  if (record == nullptr) return;
+  record->width = To16(w);
+  record->height = To16(h);
+  record->angle = 0;
+  PlaceBox(*record);
+}
+
+// The corner positions are evaluated in double (the double sine and cosine of the float angle)
+// and rounded to float once, when stored: the angles themselves are float steps.
+void TurnQuad(int quad, int angle, int mode) {
+  QuadRecord* record = FindQuad(quad);
+  if (record == nullptr) return;
+  if (mode == 0) {
+    record->angle = 0;
+  } else {
+    angle += record->angle % 360;
+    record->angle = To16(angle);
+  }
+  const float phi = static_cast<float>(angle) * kUnitRadians;
+  const int hw = record->width / 2;
+  const int hh = record->height / 2;
+  // Corner order of the turn: top-left, top-right, bottom-right, bottom-left.
+  static constexpr int kTurnOrder[4] = {0, 1, 3, 2};
+  float phik = phi;
+  for (int k = 0; k < 4; ++k) {
+    const double c = PortableCos(double{phik});
+    const double s = PortableSin(double{phik});
+    QuadCorner& corner = record->corners[kTurnOrder[k]];
+    corner.x = static_cast<float>(hw + hw * c + hh * s);
+    corner.y = static_cast<float>(hh + hw * s - hh * c);
+    phik = phik + kCornerStep;
+  }
+}
+
+void DrawQuad(int quad, int x, int y, int alpha) {
+  const QuadRecord* record = FindQuad(quad);
+  if (record == nullptr || Canvas().pixelsSkipped) return;
+  const int a = ((alpha % 256) + 256) % 256;
+  if (a == 0) return;
+  RasterCorner corners[4];
+  for (int k = 0; k < 4; ++k) {
+    const QuadCorner& c = record->corners[k];
+    corners[k] = RasterCorner{c.x + static_cast<float>(x), c.y + static_cast<float>(y), c.u, c.v};
+  }
+  RasterQuad(corners, *record->picture, a, Quads().bilinear, Canvas().target);
+}
+
+// ---- Read-only views for tests ----
+
+bool QuadBound(int quad) { return FindQuad(quad) != nullptr; }
+
+bool GetQuadCorner(int quad, int corner, QuadCorner& out) {
+  const QuadRecord* record = FindQuad(quad);
+  if (record == nullptr || corner < 0 || corner > 3) return false;
+  out = record->corners[corner];
+  return true;
+}
+
+int QuadWidth(int quad) {
+  const QuadRecord* record = FindQuad(quad);
+  return record == nullptr ? 0 : record->width;
+}
+
+int QuadHeight(int quad) {
+  const QuadRecord* record = FindQuad(quad);
+  return record == nullptr ? 0 : record->height;
+}
+
+int QuadAngle(int quad) {
+  const QuadRecord* record = FindQuad(quad);
+  return record == nullptr ? 0 : record->angle;
+}
+
+bool QuadFiltering() { return Quads().bilinear; }
+bool QuadBlockOpen() { return Quads().inBlock; }

@@ -1,0 +1,79 @@
+// The web realisation: the show in a browser page. The frame goes to a 640 x 480 canvas scaled with
+// its aspect kept on black, each PresentFrame waits for the browser's next animation frame (the
+// program is built with ASYNCIFY, so the scenes' loops yield to the page there), messages are
+// in-page dialogs whose OK is the gesture that lets sound start, keys arrive by physical position,
+// and the music plays through Web Audio from a script processor on the page's own thread.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/music/AudioRing.h"
+#include "platform/music/ModulePlayer.h"
+#include "platform/music/SlotMusic.h"
+
+class WebPlatform : public SlotMusicPlatform {
+ public:
+  WebPlatform();
+  ~WebPlatform() override;
+
+  // Called by the page (through exported functions) between the program's own steps.
+  void KeyChanged(int scanCode, bool down);  // a key went down or up; -1 drops every key
+  void QuitFromPage();                       // the page is being closed
+  // Renders frames of music for the audio output; the first of them plays at playbackTime (seconds
+  // on the page's audio clock). Null when no module is heard: the page then plays silence.
+  const int16_t* RenderAudio(int frames, double playbackTime);
+
+  bool StartGraphics() override;
+  bool StartQuads() override;
+  bool OpenScreen(int width, int height, int depth, const char* title, int refreshHz,
+                  int* reportedHz) override;
+  void CloseScreen() override;
+  void ReleaseGraphics() override;
+  void PumpEvents() override;
+  bool IsActive() override;
+  bool QuitRequested() override;
+  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
+  void FrameDone() override;
+
+  uint32_t TickCount() override;
+  uint64_t CounterFrequency() override;
+  uint64_t Counter() override;
+  void Sleep(uint64_t counterTicks) override;  // hands the thread to the page meanwhile
+
+  void ShowMessage(const char* title, const char* text) override;
+
+  bool StartKeyboard() override;
+  bool ReadKeys(uint8_t states[256]) override;
+  void ReleaseKeyboard() override;
+
+  bool StartSound() override;
+  void ReleaseSound() override;
+  bool StartMusic() override;
+  void PlayMusic(int slot) override;
+  void SetMusicVolume(int slot, int playerVolume) override;
+
+ private:
+  void Detach() override;             // no module is heard any more
+  AudioStamp HeardStamp() override;   // the stamp of the sample reaching the listener now
+
+  // ---- Display ----
+  bool videoUp_ = false;
+  bool screenOpen_ = false;
+  bool screenEverOpened_ = false;  // messages after that are not the opening one
+  bool quit_ = false;              // the page is closing
+  bool yielded_ = false;           // the page has had the thread since the last FrameDone
+  std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
+
+  // ---- Keyboard ----
+  uint8_t keys_[256] = {};  // by PC scan code, non-zero = down
+
+  // ---- Sound and music (all on the page's one thread) ----
+  bool soundUp_ = false;
+  int volume_ = kFullMusicVolume;    // the current module's volume, 0..64
+  int64_t rendered_ = 0;             // sample frames rendered since PlayMusic
+  int64_t anchorSample_ = -1;        // first sample of the last rendered buffer; -1: none yet
+  double anchorTime_ = 0;            // audio clock time (s) at which that sample plays
+  int64_t lastHeard_ = 0;            // the heard position never goes back
+  AudioRing ring_;                   // order and row of each rendered chunk
+  std::vector<int16_t> audio_;       // the last rendered buffer, stereo interleaved
+};

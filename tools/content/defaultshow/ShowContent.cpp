@@ -1,0 +1,107 @@
+// The default show's files in catalogue order, each picture in the format chosen for it.
+#include "tools/content/defaultshow/ShowContent.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "show/Catalogue.h"
+#include "tools/content/writers/GlyphPictures.h"
+#include "tools/content/defaultshow/GreetingText.h"
+#include "tools/content/defaultshow/ShowPictures.h"
+#if __has_include("tools/content/defaultshow/MusicModules.h")
+#include "tools/content/defaultshow/MusicModules.h"
+#include "tools/content/writers/XmWriter.h"
+#define GIFT_HAS_MUSIC 1
+#endif
+
+namespace {
+
+// The formats vary on purpose, so a run of the default show passes through every loader: PNG
+// where exact colours matter (keys, black), JPEG for soft pictures, BMP for a few.
+constexpr PictureFormat kBackgroundFormats[kBackgroundCount] = {
+    PictureFormat::Jpeg,  PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Png,  PictureFormat::Bmp8, PictureFormat::Png,
+    PictureFormat::Bmp24, PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Png,
+    PictureFormat::Jpeg,  PictureFormat::Jpeg, PictureFormat::Png,  PictureFormat::Jpeg,
+    PictureFormat::Png};
+
+std::string Numbered(const char* stem, int n) { return stem + std::to_string(n) + ".scr"; }
+
+void AddPicture(std::vector<ShowFile>& files, std::string name, Artwork picture,
+                PictureFormat format, bool glyph = false) {
+  ShowFile file;
+  file.name = std::move(name);
+  file.isPicture = true;
+  file.isGlyph = glyph;
+  file.format = format;
+  file.bytes = EncodePicture(picture, format);
+  file.picture = std::move(picture);
+  files.push_back(std::move(file));
+}
+
+void AddBytes(std::vector<ShowFile>& files, std::string name, std::vector<uint8_t> bytes) {
+  ShowFile file;
+  file.name = std::move(name);
+  file.bytes = std::move(bytes);
+  files.push_back(std::move(file));
+}
+
+}  // namespace
+
+std::vector<ShowFile> MakeShowFiles() {
+  std::vector<ShowFile> files;
+  AddPicture(files, "cace.scr", MakeCardPicture(), PictureFormat::Png);
+  AddPicture(files, "rose.scr", MakeRosePicture(), PictureFormat::Png);
+  AddPicture(files, "happy0.scr", MakeHappyPicture(), PictureFormat::Png);
+  for (int n = 0; n < kStarCount8; ++n) {
+    AddPicture(files, Numbered("star", n), MakeStarPicture(n),
+               n == 5 ? PictureFormat::Bmp24 : PictureFormat::Png);
+  }
+  const std::string text = MakeGreetingText();
+  AddBytes(files, "text", std::vector<uint8_t>(text.begin(), text.end()));
+  for (char c : glyphChars) {
+    const auto code = static_cast<unsigned char>(c);
+    Artwork glyph;
+    MakeGlyphPicture(code, glyph);
+    AddPicture(files, GlyphFileName(code), std::move(glyph), PictureFormat::Png, true);
+  }
+  for (int n = 0; n < kBackgroundCount; ++n) {
+    AddPicture(files, n == 0 ? std::string("scr.scr") : Numbered("scr", n - 1),
+               MakeBackgroundPicture(n), kBackgroundFormats[n]);
+  }
+  AddPicture(files, "final.scr", MakeFarewellBackground(), PictureFormat::Jpeg);
+  for (int n = 0; n < kPetalCount; ++n) {
+    AddPicture(files, Numbered("lipestok", n), MakePetalPicture(n),
+               n == 1 ? PictureFormat::Bmp8 : PictureFormat::Png);
+  }
+  for (int k = 0; k < kCreditCount; ++k) {
+    AddPicture(files, Numbered("c", k), MakeCreditPicture(k),
+               k == 23 ? PictureFormat::Bmp24 : PictureFormat::Png);
+  }
+#ifdef GIFT_HAS_MUSIC
+  AddBytes(files, "soundtrack.xm", WriteXm(ComposeSoundtrack()));
+  AddBytes(files, "final.xm", WriteXm(ComposeFinale()));
+#endif
+  return files;
+}
+
+bool WriteShowFiles(const std::vector<ShowFile>& files, const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  bool ok = true;
+  for (const ShowFile& file : files) {
+    if (file.bytes.empty() || !SaveBytes(folder + "/" + file.name, file.bytes)) ok = false;
+  }
+  return ok;
+}
+
+bool WriteDefaultShow(const std::string& folder, const std::string& sheetPath) {
+  const std::vector<ShowFile> files = MakeShowFiles();
+  bool ok = WriteShowFiles(files, folder);
+  if (!sheetPath.empty()) {
+    const std::vector<uint8_t> sheet = EncodeContactSheet(MakeContactSheet(files));
+    ok = !sheet.empty() && SaveBytes(sheetPath, sheet) && ok;
+  }
+  return ok;
+}
