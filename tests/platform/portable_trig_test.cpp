@@ -1,5 +1,6 @@
 // The scenes' sine and cosine: close to the exact values on every reduction path, the same bits on
-// every system, and close to glibc's.
+// every system, and close to glibc's. (tests/accuracy holds the thorough check against MPFR, where
+// MPFR is installed.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,7 @@ int64_t UlpsApart(double a, double b) {
   return ia > ib ? ia - ib : ib - ia;
 }
 
-// Every reduction path (none, near pi/2 multiples, medium, huge) lands within an ulp of the exact
+// Every reduction path (short, near pi/2 multiples, long, huge) lands within an ulp of the exact
 // value, with the symmetries kept.
 TEST(PortableTrig, WithinAnUlpOfTheExactValue) {
   for (const Exact& e : kExact) {
@@ -59,23 +60,21 @@ TEST(PortableTrig, WithinAnUlpOfTheExactValue) {
 }
 
 // The point of these functions: the same bits on every system. A digest of the results over a
-// spread of float angles like the scenes' (and a few huge ones), worked out once on Linux, must
-// come out the same wherever the tests run (Windows builds run them under Wine).
+// spread of float angles like the scenes' (up to 2^22, where their angles stop growing), doubles
+// that land next to a multiple of pi/256 (the short reduction hands them to the long one) and huge
+// ones, worked out once on Linux, must come out the same wherever the tests run (Windows builds
+// run them under Wine).
 TEST(PortableTrig, SameBitsOnEverySystem) {
   uint64_t digest = 1469598103934665603ull;
-  auto mix = [&digest](double v) {
-    digest = (digest ^ std::bit_cast<uint64_t>(v)) * 1099511628211ull;
+  auto mix = [&digest](double x) {
+    for (double v : {PortableSin(x), PortableCos(x)}) {
+      digest = (digest ^ std::bit_cast<uint64_t>(v)) * 1099511628211ull;
+    }
   };
-  for (uint32_t bits = 0; bits < 0x46000000u; bits += 9973) {
-    const double x = std::bit_cast<float>(bits);
-    mix(PortableSin(x));
-    mix(PortableCos(x));
-  }
-  for (double x = 1e6; x < 1e300; x *= 1.37) {
-    mix(PortableSin(x));
-    mix(PortableCos(x));
-  }
-  EXPECT_EQ(digest, 0x37aa8cfb15afd225ull) << std::hex << digest;
+  for (uint32_t bits = 0; bits < 0x4A800000u; bits += 9973) mix(std::bit_cast<float>(bits));
+  for (double k = 1; k < 1e8; k = k * 1.7 + 1) mix(k * 0x1.921fb54442d18p-7);  // k pi/256
+  for (double x = 1e6; x < 1e300; x *= 1.37) mix(x);
+  EXPECT_EQ(digest, 0x29112b15240005eeull) << std::hex << digest;
 }
 
 TEST(PortableTrig, SignedZeroAndNonFinite) {
@@ -89,9 +88,7 @@ TEST(PortableTrig, SignedZeroAndNonFinite) {
 }
 
 #if defined(__GLIBC__)
-// Against glibc's own sine and cosine: within an ulp for doubles of every size. (For float angles
-// below 8192 the two give the same bits for all but 0.3 % of arguments; the show's frames and its
-// trace came out identical when the scenes moved over to these.)
+// Against glibc's own sine and cosine: within an ulp for doubles of every size.
 TEST(PortableTrig, WithinAnUlpOfGlibcForAnyDouble) {
   int64_t worst = 0;
   for (double x = 1e-300; x < 1e300; x *= 1.00731) {
