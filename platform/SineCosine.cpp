@@ -26,10 +26,11 @@ double CosTail(double t2) { return t2 * (-0.5 + t2 * (kCosTail[0] + t2 * kCosTai
 inline double Near(double s, double sLo, double c, double cLo, double cHead, double t, double tl) {
   const double t2 = t * t;
   const Pair ct = TwoProduct(c, cHead, t);
-  const Pair head = TwoSum(s, ct.hi);
+  // |s| >= sin(pi/256) > |c t| unless s is 0 (then the sum is exact anyway).
+  const Pair head = FastTwoSum(s, ct.hi);
   const double slope = c - s * t;  // the derivative, enough for tl
-  const double rest = (head.lo + ct.lo + sLo + cLo * t) +
-                      (s * CosTail(t2) + c * SinTail(t, t2) + tl * slope);
+  const double rest = ((head.lo + ct.lo) + (sLo + cLo * t)) +
+                      ((s * CosTail(t2) + c * SinTail(t, t2)) + tl * slope);
   return head.hi + rest;
 }
 

@@ -12,9 +12,9 @@
 namespace trig {
 
 struct Reduced {
-  unsigned step;  // n mod 512: the table point is (step mod 128) pi/256, the quadrant step / 128
-  double hi;     // t rounded to double, radians
-  double lo;     // what the rounding left out, |lo| <= half an ulp of hi
+  unsigned step;  // n mod 512: table point (step mod 128) pi/256, quarter turns step / 128
+  double hi;      // t rounded to double, radians
+  double lo;      // what the rounding left out, |lo| <= half an ulp of hi
 };
 
 // Up to here the short reduction does (n < 2^28); from here on the long one.
@@ -24,9 +24,9 @@ inline constexpr double kShortReductionLimit = 0x1p21;
 // (Payne and Hanek).
 Reduced ReduceLong(double x);
 
-// 2^-27 <= x < infinity. Below kShortReductionLimit n pi/256 is taken away in pieces (Cody and Waite),
-// inline, as this is the path of every angle the scenes produce; the few x within 2^-30 of a
-// multiple of pi/256 go on to ReduceLong.
+// 2^-27 <= x < infinity. Below kShortReductionLimit, n pi/256 is taken away in pieces (Cody and
+// Waite), inline: the path of every angle the scenes produce. The few x within 2^-30 of a multiple
+// of pi/256, and all larger x, go to ReduceLong.
 inline Reduced Reduce(double x) {
   if (!(x < kShortReductionLimit)) return ReduceLong(x);
   // Adding 1.5 * 2^52 rounds x * 256/pi (below 2^28) to an integer n, found in the low bits.

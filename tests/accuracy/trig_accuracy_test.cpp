@@ -124,7 +124,8 @@ TEST(TrigAccuracy, HardArguments) {
   // 2^-67 to 2^-62 away, and their neighbours. And the double nearest to a multiple of pi/2 of
   // all, 6381956970095103 * 2^797, 2^-61 away.
   for (int scale = 0; scale <= 4; ++scale) {
-    for (double x : {std::ldexp(0x1.6c6cbc45dc8dep-2, scale), std::ldexp(0x1.b951f1572eba5p+16, scale)}) {
+    for (double near : {0x1.6c6cbc45dc8dep-2, 0x1.b951f1572eba5p+16}) {
+      const double x = std::ldexp(near, scale);
       hard.insert(hard.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)});
     }
   }
