@@ -1,7 +1,9 @@
 // Sine and cosine benchmark: the cost of one PortableSin or PortableCos call against the C
 // runtime's std::sin and std::cos on the same arguments, which serve as the reference cost.
 // Arguments: angles like the scenes' (floats a frame step apart), angles of a day-long run, and
-// huge arguments that take the long reduction.
+// huge arguments that take the long reduction. (The library code these functions replaced took
+// about 6.7, 7.7 and 128 ns a sine on the three where they were written, against 10.2, 10.2 and 54
+// for these and 12.1, 12.2 and 59 for glibc's.)
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Constants of the sine and cosine, written by tools/trig/trig_constants.sh with sollya: do not edit,
-// run the script.
+// Constants of the sine and cosine, written by tools/trig/trig_constants.sh with sollya:
+// do not edit, run the script.
 #pragma once
 
 #include <cstdint>
