@@ -27,8 +27,10 @@ else
   echo "windows: left out (needs x86_64-w64-mingw32-g++-posix and wine)"
 fi
 if command -v emcc >/dev/null && command -v node >/dev/null; then
+  # The web build's environment: emscripten's cache, node's options.
   # shellcheck source=../../packaging/web/env.sh
-  if (source "$root/packaging/web/env.sh" && emcc "${flags[@]}" "${sources[@]}" -o "$work/trig_bits.js"); then
+  source "$root/packaging/web/env.sh"
+  if emcc "${flags[@]}" "${sources[@]}" -o "$work/trig_bits.js"; then
     run[web]="node $work/trig_bits.js"
   else
     echo "web: build failed"; status=1
