@@ -10,7 +10,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-${TMPDIR:-/tmp}/trig-targets}
 mkdir -p "$work"
-sources=("$root/tools/trig/trig_bits.cpp" "$root/platform/SineCosine.cpp" "$root/platform/TrigReduction.cpp")
+sources=("$root/tools/trig/trig_bits.cpp" "$root/platform/trig/SineCosine.cpp"
+         "$root/platform/trig/TrigReduction.cpp")
 flags=(-std=c++20 -O2 -ffp-contract=off -fno-fast-math -I"$root")
 
 declare -A run

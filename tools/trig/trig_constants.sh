@@ -1,11 +1,11 @@
 #!/bin/bash
-# trig_constants.sh: writes platform/TrigConstants.h, the constants of the show's sine and cosine,
-# from trig_constants.sollya (polynomial fits, the table, pieces of pi, the bits of 2/pi). Needs
-# sollya (Debian package `sollya`). Run it after changing the .sollya file, then rerun the tests.
+# trig_constants.sh: writes platform/trig/TrigConstants.h, the constants of the show's sine and
+# cosine, from trig_constants.sollya (polynomial fits, the table, pieces of pi, the bits of 2/pi).
+# Needs sollya (Debian package `sollya`). Run it after changing the .sollya file, then the tests.
 # With --check it writes nothing and fails when the header differs from what the script gives.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
-out=$here/../../platform/TrigConstants.h
+out=$here/../../platform/trig/TrigConstants.h
 tmp=$(mktemp)
 trap 'rm -f "$tmp" "$tmp.err"' EXIT
 sollya "$here/trig_constants.sollya" > "$tmp" 2> "$tmp.err"

@@ -1,14 +1,14 @@
 // The long argument reduction for the sine and cosine: for any double too large for the short one,
 // and for the few that land very close to a multiple of pi/256.
-#include "platform/TrigReduction.h"
+#include "platform/trig/TrigReduction.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ExactSums.h"
-#include "platform/TrigConstants.h"
+#include "platform/trig/ExactSums.h"
+#include "platform/trig/TrigConstants.h"
 
 namespace trig {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ExactSums.h"
-#include "platform/TrigConstants.h"
+#include "platform/trig/ExactSums.h"
+#include "platform/trig/TrigConstants.h"
 
 namespace trig {
 

@@ -3,10 +3,10 @@
 // rounded one.
 #include <cmath>
 
-#include "platform/ExactSums.h"
+#include "platform/trig/ExactSums.h"
 #include "platform/PortableTrig.h"
-#include "platform/TrigConstants.h"
-#include "platform/TrigReduction.h"
+#include "platform/trig/TrigConstants.h"
+#include "platform/trig/TrigReduction.h"
 
 namespace trig {
 namespace {
