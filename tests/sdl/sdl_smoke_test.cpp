@@ -100,6 +100,9 @@ class ClosingViewer : public SdlPlatform {
 };
 
 TEST(DesktopProgram, ShowsTheFoldersOwnOpeningMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows shows a real message box whatever the video driver, and it waits for a click";
+#endif
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   testsupport::TempFolder folder(testsupport::TempFolder::kMakeCurrent);

@@ -31,7 +31,7 @@ std::vector<float> InkPositions(const std::vector<Artwork>& credits) {
 
 std::string Lines(int n) {
   std::string text = "With love, for Grandma\n";
-  for (int i = 1; i < n - 1; ++i) text += (i % 4 == 1 ? "Heading " + std::to_string(i) + ":\n" : "Name " + std::to_string(i) + "\n");
+  for (int i = 1; i < n - 1; ++i) text += "Name " + std::to_string(i) + "\n";
   return text + "See you soon\n";
 }
 
@@ -71,6 +71,12 @@ TEST(AuthorCredits, LinesSpreadEvenlyOverTheRollAndItNeverStandsEmptyForLong) {
   ASSERT_TRUE(MakeAuthorCredits(Lines(8), credits, outcome));
   EXPECT_EQ(std::count_if(credits.begin(), credits.begin() + 9, [](const Artwork& a) { return a.width > 1; }), 3)
       << "only three of the eight lines in the closely spaced first slots";
+  // A heading stands nearer the line under it than the line before it.
+  MakeOutcome headed;
+  ASSERT_TRUE(MakeAuthorCredits("With love\nPhotos:\nAnna\nTom\nLily\nMax\nSee you\nThe End\n", credits, headed));
+  const std::vector<float> h = InkPositions(credits);
+  ASSERT_EQ(h.size(), 8u);
+  EXPECT_LT(h[2] - h[1], 0.6f * (h[1] - h[0]));
   // A lone line closes the roll, ornaments rolling in before it.
   MakeOutcome lone;
   ASSERT_TRUE(MakeAuthorCredits("The End\n", credits, lone));

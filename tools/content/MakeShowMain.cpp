@@ -46,7 +46,7 @@ void TellReplaced(const std::string& folder, const std::vector<ShowFile>& files,
     for (const ShowFile& f : files) {
       if (f.name != p.file || FileBytes(path) == std::string(f.bytes.begin(), f.bytes.end())) continue;
       std::fprintf(stderr,
-                   "giftshow-make: warning: %s held its own %s; they are replaced by the default show's "
+                   "giftshow-make: warning: %s held its own %s: replaced by the default show's "
                    "(give %s again to keep yours)\n",
                    folder.c_str(), p.what, p.option);
     }

@@ -23,6 +23,11 @@ constexpr float kLongestGap = 540.0f;
 // Ornaments are added until the even gap is at most this: the slots' own spacing (up to 440
 // pixels between two of them) needs the slack for the gaps to stay within kLongestGap.
 constexpr float kPlannedGap = 460.0f;
+// A pixel of gap past the longest allowed costs as much as a hundred pixels off the even place
+// (squared), so an empty roll is the last resort.
+constexpr double kOverrunWeight = 10000.0;
+// The gap under a heading, in parts of the gap between other lines.
+constexpr float kHeadingGap = 0.4f;
 // Ornaments between the author's lines, in turn: all drawn in the headings' gold.
 constexpr const char* kOrnaments[] = {"\xE2\x9D\xA6", "\xE2\x9C\xBF  \xE2\x9C\xBF  \xE2\x9C\xBF", "\xE2\x9D\xA7"};
 
@@ -120,6 +125,78 @@ Artwork MovedDown(const Artwork& art, int rows) {
   return out;
 }
 
+// Where a picture goes: its slot, and how far down inside itself it is moved.
+struct Place {
+  int slot = 0;
+  int shift = 0;  // rows
+};
+
+// Places the pictures in roll order, the last one in the last slot (the closing credit), each
+// with its ink as near its target position as the slots allow. A picture may move down inside
+// itself as far as its height allows; the gap from the ink before (from the roll's start for the
+// first) may run past `allowed` only at a price far above any distance from the targets. Empty
+// when they do not fit.
+std::vector<Place> PlaceInRoll(const std::vector<const Artwork*>& pictures, const std::vector<double>& targets,
+                               const std::vector<double>& allowed) {
+  constexpr int kShifts = 3;  // towards the target, none, all the room there is
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const int m = static_cast<int>(pictures.size());
+  struct State {
+    double cost = kNone;
+    int from = -1;  // state index of the picture before
+    double ink = 0;
+    int shift = 0;
+  };
+  std::vector<std::vector<State>> states(static_cast<size_t>(m), std::vector<State>(kSlots * kShifts));
+  for (int k = 0; k < m; ++k) {
+    const Artwork& picture = *pictures[static_cast<size_t>(k)];
+    const int inkTop = FirstInkRow(picture);
+    const double want = targets[static_cast<size_t>(k)];
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if ((k == m - 1) != (slot == kLastSlot) || picture.height > TallestAt(slot)) continue;
+      const int room = slot == kLastSlot ? 0 : TallestAt(slot) - picture.height;
+      const int toward = std::clamp(static_cast<int>(std::lround(want - creditPositions[slot] - inkTop)), 0, room);
+      const int shifts[kShifts] = {toward, 0, room};
+      for (int option = 0; option < kShifts; ++option) {
+        State& s = states[static_cast<size_t>(k)][static_cast<size_t>(slot * kShifts + option)];
+        s.shift = shifts[option];
+        s.ink = creditPositions[slot] + s.shift + inkTop;
+        const double miss = (s.ink - want) * (s.ink - want);
+        auto overrun = [&](double gap) {
+          const double over = std::max(0.0, gap - allowed[static_cast<size_t>(k)]);
+          return kOverrunWeight * over * over;
+        };
+        if (k == 0) {
+          s.cost = miss + overrun(s.ink);
+          continue;
+        }
+        for (int before = 0; before < slot * kShifts; ++before) {
+          const State& b = states[static_cast<size_t>(k - 1)][static_cast<size_t>(before)];
+          if (b.cost == kNone) continue;
+          const double total = b.cost + miss + overrun(s.ink - b.ink);
+          if (total < s.cost) {
+            s.cost = total;
+            s.from = before;
+          }
+        }
+      }
+    }
+  }
+  if (m == 0) return {};
+  const std::vector<State>& last = states.back();
+  int at = static_cast<int>(std::min_element(last.begin(), last.end(), [](const State& a, const State& b) {
+                              return a.cost < b.cost;
+                            }) - last.begin());
+  if (last[static_cast<size_t>(at)].cost == kNone) return {};
+  std::vector<Place> places(static_cast<size_t>(m));
+  for (int k = m - 1; k >= 0; --k) {
+    const State& s = states[static_cast<size_t>(k)][static_cast<size_t>(at)];
+    places[static_cast<size_t>(k)] = {at / kShifts, s.shift};
+    at = s.from;
+  }
+  return places;
+}
+
 }  // namespace
 
 bool MakeAuthorCredits(const std::string& utf8, std::vector<Artwork>& credits, MakeOutcome& outcome) {
@@ -174,82 +251,40 @@ bool MakeAuthorCredits(const std::string& utf8, std::vector<Artwork>& credits, M
   }
 
   // Where each unit's ink would stand if the roll's slots were free: evenly from the first slot's
-  // place to the last's.
+  // place to the last's, a heading nearer the line under it than the one before.
   const int count = static_cast<int>(units.size());
   const float first = creditPositions[0], end = creditPositions[kLastSlot];
-  auto target = [&](int unit) {
-    return count == 1 ? end : first + (end - first) * static_cast<float>(unit) / static_cast<float>(count - 1);
-  };
-  // Each pictured unit takes a slot, in order, the closing line the last one; a picture may also
-  // move down inside itself as far as its height allows. Of the choices that never leave the roll
-  // empty for long (when there are such), the one nearest the even places in squared distance wins.
-  const int m = static_cast<int>(pictured.size());
-  std::vector<int> inkTop(static_cast<size_t>(m), 0);
-  for (int k = 0; k < m; ++k) inkTop[static_cast<size_t>(k)] = FirstInkRow(units[static_cast<size_t>(pictured[static_cast<size_t>(k)])].picture);
-  auto shift = [&](int k, int slot) {
-    const Unit& u = units[static_cast<size_t>(pictured[static_cast<size_t>(k)])];
-    const int room = std::max(0, TallestAt(slot) - u.picture.height);
-    const float wanted = target(pictured[static_cast<size_t>(k)]) - creditPositions[slot] - inkTop[static_cast<size_t>(k)];
-    return slot == kLastSlot ? 0 : std::clamp(static_cast<int>(std::lround(wanted)), 0, room);
-  };
-  auto ink = [&](int k, int slot) {
-    return static_cast<double>(creditPositions[slot]) + shift(k, slot) + inkTop[static_cast<size_t>(k)];
-  };
-  auto miss = [&](int k, int slot) {
-    const double d = ink(k, slot) - target(pictured[static_cast<size_t>(k)]);
-    return d * d;
-  };
-  const bool closes = units.back().kind == UnitKind::line && units.back().style == CreditStyle::Closing;
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  std::vector<std::vector<int>> from;
-  std::vector<double> ends;
-  for (const bool gapsKept : {true, false}) {
-    std::vector<std::vector<double>> cost(static_cast<size_t>(m), std::vector<double>(kSlots, kNone));
-    from.assign(static_cast<size_t>(m), std::vector<int>(kSlots, -1));
-    for (int k = 0; k < m; ++k) {
-      const bool isClosing = closes && k == m - 1;
-      for (int slot = 0; slot < kSlots; ++slot) {
-        if (isClosing != (slot == kLastSlot)) continue;
-        if (units[static_cast<size_t>(pictured[static_cast<size_t>(k)])].picture.height > TallestAt(slot)) continue;
-        if (k == 0) {
-          // The roll starts empty until the first credit: no later than the first slot allows.
-          if (!gapsKept || ink(0, slot) <= creditPositions[0] + kCreditMaxHeight)
-            cost[0][static_cast<size_t>(slot)] = miss(0, slot);
-          continue;
-        }
-        for (int before = 0; before < slot; ++before) {
-          const double c = cost[static_cast<size_t>(k - 1)][static_cast<size_t>(before)];
-          // Blank lines the author left between two credits widen the gap allowed.
-          const double allowed = std::max<double>(
-              kLongestGap, target(pictured[static_cast<size_t>(k)]) - target(pictured[static_cast<size_t>(k - 1)]) + 100.0);
-          if (c == kNone || (gapsKept && ink(k, slot) - ink(k - 1, before) > allowed)) continue;
-          const double total = c + miss(k, slot);
-          if (total < cost[static_cast<size_t>(k)][static_cast<size_t>(slot)]) {
-            cost[static_cast<size_t>(k)][static_cast<size_t>(slot)] = total;
-            from[static_cast<size_t>(k)][static_cast<size_t>(slot)] = before;
-          }
-        }
-      }
-    }
-    ends = cost.back();
-    if (*std::min_element(ends.begin(), ends.end()) != kNone) break;
+  std::vector<float> share(static_cast<size_t>(count), 0.0f);  // of the roll, before each unit
+  for (int i = 1; i < count; ++i) {
+    const Unit& before = units[static_cast<size_t>(i - 1)];
+    const bool heading = before.kind == UnitKind::line && before.style == CreditStyle::Heading;
+    share[static_cast<size_t>(i)] = share[static_cast<size_t>(i - 1)] + (heading ? kHeadingGap : 1.0f);
   }
-  int slot = static_cast<int>(std::min_element(ends.begin(), ends.end()) - ends.begin());
-  if (ends[static_cast<size_t>(slot)] == kNone) {
+  auto target = [&](int unit) {
+    return count == 1 ? end : first + (end - first) * share[static_cast<size_t>(unit)] / share.back();
+  };
+  std::vector<const Artwork*> pictures;
+  std::vector<double> targets, allowed;
+  for (size_t k = 0; k < pictured.size(); ++k) {
+    pictures.push_back(&units[static_cast<size_t>(pictured[k])].picture);
+    targets.push_back(target(pictured[k]));
+    // Blank lines the author left between two credits widen the gap allowed.
+    allowed.push_back(k == 0 ? creditPositions[0] + kCreditMaxHeight
+                             : std::max<double>(kLongestGap, targets[k] - targets[k - 1] + 100.0));
+  }
+  const std::vector<Place> places = PlaceInRoll(pictures, targets, allowed);
+  if (places.empty()) {
     outcome.errors.push_back("the credits do not fit into the roll's 24 places");
     return false;
   }
   credits.assign(kCreditCount, MakeArtwork(1, 1, {}));  // blank: keyed black, draws nothing
-  for (int k = m - 1; k >= 0; --k) {
-    Unit& u = units[static_cast<size_t>(pictured[static_cast<size_t>(k)])];
-    credits[static_cast<size_t>(slot)] = MovedDown(u.picture, shift(k, slot));
-    slot = from[static_cast<size_t>(k)][static_cast<size_t>(slot)];
-  }
+  for (size_t k = 0; k < places.size(); ++k)
+    credits[static_cast<size_t>(places[k].slot)] = MovedDown(*pictures[k], places[k].shift);
 
   const int lineCount = static_cast<int>(std::count_if(units.begin(), units.end(), [](const Unit& u) {
     return u.kind == UnitKind::line;
   }));
-  const float spacing = count > 1 ? (end - first) / static_cast<float>(count - 1) : 0.0f;
+  const float spacing = count > 1 ? (end - first) / share.back() : 0.0f;
   std::string note = "credits: " + std::to_string(lineCount) + (lineCount == 1 ? " line" : " lines");
   if (count > 1) {
     char every[64];
@@ -259,7 +294,7 @@ bool MakeAuthorCredits(const std::string& utf8, std::vector<Artwork>& credits, M
   }
   if (ornaments > 0)
     note += std::string(count > 1 ? "," : "") + " with " + std::to_string(ornaments) +
-            (ornaments == 1 ? " ornament" : " ornaments") + " between so the roll is never empty for long";
+            (ornaments == 1 ? " ornament" : " ornaments") + " so the roll is never empty for long";
   outcome.notes.push_back(note);
   return true;
 }

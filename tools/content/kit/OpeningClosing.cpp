@@ -76,12 +76,7 @@ std::string MinutesIn(const std::string& language, double seconds) {
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);
-  std::tm day{};
-#ifdef _WIN32
-  localtime_s(&day, &now);
-#else
-  localtime_r(&now, &day);
-#endif
+  const std::tm day = *std::localtime(&now);  // the tool's one thread asks
   char text[48];
   std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.tm_mday, day.tm_mon + 1, day.tm_year + 1900);
   return text;
