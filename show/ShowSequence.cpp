@@ -7,6 +7,7 @@
 #include "greeting/GreetingScene.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
+#include "show/ShowMessages.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void RunScenes() {
   if (!StartQuads()) return ShowMessage(kErrorTitle, kNoQuads);
   if (!StartSound()) return ShowMessage(kErrorTitle, kNoSound);
 
-  ShowMessage(kOpeningTitle, kOpeningText);
+  // The folder may bring its own messages; without them these are the show's.
+  ShowMessages messages{kOpeningTitle, kOpeningText, kClosingTitle, kClosingText};
+  ReadShowMessages(messages);
+  ShowMessage(messages.openingTitle.c_str(), messages.openingText.c_str());
   if (!OpenShowScreen(640, 480, 32, "Sprite")) return ShowMessage(kErrorTitle, kNoScreen);
   // After the screen is open: the display keeps its own rate, and 100 only enters the frame cap.
   SetRefreshRate(100);
@@ -102,7 +106,7 @@ void RunScenes() {
 
   StopMusic();
   CloseShowScreen();
-  ShowMessage(kClosingTitle, kClosingText);
+  ShowMessage(messages.closingTitle.c_str(), messages.closingText.c_str());
 }
 
 }  // namespace

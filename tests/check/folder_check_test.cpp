@@ -176,7 +176,25 @@ const BrokenFolder kBroken[] = {
        std::string t = GoodText();
        t[t.find('*')] = ' ';
        f.WriteText("text", t);
-     }, "text", Severity::hint, "markers", "the last 1 backgrounds"},
+       f.Write("scr19.scr", SolidBmp24(640, 480, 0x996633));
+     }, "text", Severity::hint, "markers", "the last 1 backgrounds are never shown"},
+    {"NineteenStarsBeforeARepeatedBackground", [](const TempFolder& f) {
+       std::string t = GoodText();
+       t[t.find('*')] = ' ';
+       f.WriteText("text", t);
+     }, "text", Severity::note, "markers", "never shown, repeat the ones before"},
+    {"MarkersInsideTheWords", [](const TempFolder& f) {
+       std::string t = GoodText();
+       t.insert(t.find('&') - 1, " 1000+ *\xE0\xE1*");
+       f.WriteText("text", t);
+     }, "text", Severity::hint, "markers", "(\"1000+\", \"*аб*\")"},
+    {"WordsAfterTheAmpersand", [](const TempFolder& f) {
+       std::string t = GoodText();
+       t.insert(t.find('&') + 1, " and many more words that nobody will ever get to see");
+       f.WriteText("text", t);
+     }, "text", Severity::problem, "markers", "characters after it are never seen"},
+    {"MessagesWithoutASection", [](const TempFolder& f) { f.WriteText("messages.txt", "Gift for Anna\nHello"); },
+     "messages", Severity::hint, "messages.txt", "the show's own messages are shown"},
     {"NoAmpersand", [](const TempFolder& f) {
        std::string t = GoodText();
        t[t.find('&')] = ' ';

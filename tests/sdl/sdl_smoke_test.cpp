@@ -10,6 +10,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "show/ShowSequence.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
 #include "tools/content/writers/XmWriter.h"
@@ -79,6 +80,43 @@ TEST_F(SdlSmoke, ScreenFramesAndMusicRunFromStartToShutdown) {
   EXPECT_EQ(GetMusicRow(), 0);
   FreeMusic(0);
   CloseShowScreen();
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program as main runs it: the folder's messages file gives the opening message. SDL's
+// dummy driver has no message boxes, so the box goes to standard error; the viewer then closes the
+// window, which ends the greeting at once (and with it the show, without a closing message).
+class ClosingViewer : public SdlPlatform {
+ public:
+  void ShowMessage(const char* title, const char* text) override {
+    SdlPlatform::ShowMessage(title, text);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+};
+
+TEST(DesktopProgram, ShowsTheFoldersOwnOpeningMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows shows a real message box whatever the video driver, and it waits for a click";
+#endif
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testsupport::TempFolder folder(testsupport::TempFolder::kMakeCurrent);
+  folder.WriteText("messages.txt", "[opening]\nПодарок для Анны\nKeys O and P change the speed.\n");
+  ResetCanvas();
+  ClosingViewer platform;
+  UsePlatform(&platform);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunShow(), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  UsePlatform(nullptr);
+  EXPECT_NE(said.find("Подарок для Анны: Keys O and P change the speed."), std::string::npos) << said;
+  EXPECT_EQ(said.find("Tamarisk"), std::string::npos) << said;
+  EXPECT_EQ(said.find("The End"), std::string::npos) << "the window was closed in the greeting";
 }
 
 }  // namespace

@@ -277,3 +277,22 @@ TEST_F(SequenceTest, MusicThatCannotStartIsNotReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder's messages file gives both messages; the show runs as before between them. (Without
+// the file, the tests above see the show's own.)
+TEST_F(SequenceTest, TheFoldersMessagesFileGivesTheOpeningAndClosingMessages) {
+  WriteShortShow();
+  folder.WriteText("messages.txt", "[opening]\nGift for Anna\nKeys O and P change the speed.\n\nAbout 4 minutes.\n"
+                                   "[closing]\nThe End\nThank you for watching!\n");
+  platform.SetFrameLimit(2000);
+  platform.ScriptKey(700, kEscape, true);
+  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(platform.Messages(),
+            (std::vector<std::string>{"Gift for Anna|Keys O and P change the speed.\r\n\r\nAbout 4 minutes.",
+                                      "The End|Thank you for watching!"}));
+  EXPECT_EQ(platform.Find("Message Gift for Anna") + 1, platform.Find("OpenScreen"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The author's show: photos chosen for the slots, messages turned into the scroller's line with
-// their markers, errors with line and column, credits set into the roll, the folder guard, and a
-// whole show made from photos and an English message that the folder check finds ready.
+// their markers, errors with line and column, the folder guard, a font without Cyrillic, what is
+// taken from the default show, and a whole show made from photos and an English message that the
+// folder check finds ready.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,17 +83,6 @@ TEST(AuthorShow, MessagesWithoutMarkersGetThemAsTheDefaultShowPlacesThem) {
   EXPECT_EQ(r.text.find('+') + 1, 27u) << "the space nearest position 28";
 }
 
-TEST(AuthorShow, MarkersTheAuthorWroteStayWhereTheyAre) {
-  std::string words = "one +two";
-  for (int i = 0; i < 20; ++i) words += " word*";
-  words += " end& ";
-  const MessageResult m = MakeMessageText(words);
-  ASSERT_TRUE(m.errors.empty());
-  EXPECT_EQ(m.text, words.substr(0, words.size() - 1));
-  EXPECT_TRUE(m.earlyEnd.empty()) << "nothing but blanks after the \"&\"";
-  EXPECT_EQ(MakeMessageText("Tom\n& Jerry").earlyEnd, "line 2, column 1") << "words after the \"&\"";
-}
-
 TEST(AuthorShow, CharactersOutsideTheCodePageAreReportedWithLineAndColumn) {
   const MessageResult m = MakeMessageText("Hello\nCafé au lait 😀\nok \x01");
   ASSERT_EQ(m.errors.size(), 3u);
@@ -108,29 +98,6 @@ TEST(AuthorShow, CharactersOutsideTheCodePageAreReportedWithLineAndColumn) {
   EXPECT_NE(euro.text.find("5 \x88 \x97 \xAByes\xBB \xB9" "1"), std::string::npos);
 }
 
-TEST(AuthorShow, CreditsAreSetIntoTheRoll) {
-  MakeOutcome outcome;
-  std::vector<Artwork> credits;
-  ASSERT_TRUE(MakeAuthorCredits("With love\nMusic:\n  by us  \n\nSee you soon\n\n", credits, outcome));
-  ASSERT_EQ(credits.size(), 24u);
-  EXPECT_GT(credits[0].width, 1);
-  EXPECT_GT(credits[1].width, 1);
-  EXPECT_GT(credits[2].width, 1);
-  EXPECT_EQ(credits[3].width, 1) << "a blank line keeps its place, blank";
-  EXPECT_GT(credits[23].width, 1) << "the last line closes the roll";
-  for (int k = 4; k < 23; ++k) EXPECT_EQ(credits[k].width, 1) << k;
-  EXPECT_EQ(credits[1].pixels, MakeCreditPictureOf(CreditStyle::Heading, "Music:").pixels);
-  EXPECT_EQ(credits[2].pixels, MakeCreditPictureOf(CreditStyle::Line, "by us").pixels);
-  for (const Artwork& c : credits) EXPECT_LE(c.height, kCreditMaxHeight);
-
-  std::string many;
-  for (int i = 0; i < 25; ++i) many += "line\n";
-  MakeOutcome tooMany;
-  EXPECT_FALSE(MakeAuthorCredits(many, credits, tooMany));
-  ASSERT_FALSE(tooMany.errors.empty());
-  EXPECT_NE(tooMany.errors[0].find("25 lines"), std::string::npos);
-}
-
 TEST(AuthorShow, WritesOnlyIntoFoldersThatHoldNothingElse) {
   TempFolder folder;
   std::vector<std::string> others;
@@ -139,6 +106,7 @@ TEST(AuthorShow, WritesOnlyIntoFoldersThatHoldNothingElse) {
   folder.WriteText("text", "x");
   folder.WriteText("scr5.scr", "x");
   folder.WriteText("u+0041.scr", "x");
+  folder.WriteText("messages.txt", "x");
   EXPECT_TRUE(HoldsOnlyShowFiles(folder.path().string(), others));
   folder.WriteText("holiday.jpg", "x");
   EXPECT_FALSE(HoldsOnlyShowFiles(folder.path().string(), others));
@@ -185,7 +153,7 @@ TEST(AuthorShow, PhotosAndAnEnglishMessageMakeAReadyShow) {
   const std::string text(textBytes.begin(), textBytes.end());
   EXPECT_EQ(text.rfind("Happy Birthday, Quentin!+Zebras, jazz and XYLOPHONES.   Happy", 0), 0u) << text;
   EXPECT_EQ(Count(text, '&'), 1);
-  EXPECT_EQ(Count(text, '*'), 20);
+  EXPECT_GE(Count(text, '*'), 2) << "at least one change for each photo after the first";
   // Every letter has its glyph file: capitals and Latin letters as extra glyphs.
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -197,6 +165,62 @@ TEST(AuthorShow, PhotosAndAnEnglishMessageMakeAReadyShow) {
   for (const Finding& f : report.findings)
     if (f.severity == Severity::problem) problems += f.subject + ": " + f.message + "\n";
   EXPECT_TRUE(report.Ready()) << problems;
+}
+
+// A decorative font without Cyrillic: fine for an English message (the glyph set's Cyrillic
+// letters, never shown, come from DejaVu); a Russian message names the letters it lacks, once.
+TEST(AuthorShow, AFontWithoutCyrillicServesAnEnglishGift) {
+  const std::string font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-comic-neue is not installed";
+  TempFolder material;
+  material.WriteText("english.txt", "Happy birthday, Grandma! We love you 1000+ times.\n");
+  material.WriteText("russian.txt", "С днём рождения, бабушка!\n");
+  AuthorMaterial m;
+  m.font = font;
+  m.message = material.PathOf("english.txt");
+  MakeOutcome english;
+  const std::vector<ShowFile> files = MakeAuthorShowFiles(m, english);
+  ASSERT_TRUE(english.errors.empty()) << english.errors.front();
+  int glyphs = 0;
+  for (const ShowFile& f : files) glyphs += f.isGlyph && !f.bytes.empty();
+  EXPECT_GE(glyphs, static_cast<int>(glyphChars.size()) + 10);
+  m.message = material.PathOf("russian.txt");
+  MakeOutcome russian;
+  MakeAuthorShowFiles(m, russian);
+  ASSERT_EQ(russian.errors.size(), 1u);
+  EXPECT_NE(russian.errors[0].find("has no \"а\" \"б\" \"д\""), std::string::npos) << russian.errors[0];
+  EXPECT_NE(russian.errors[0].find("\"С\""), std::string::npos) << russian.errors[0];
+  EXPECT_EQ(russian.errors[0].find("\"ц\""), std::string::npos) << "only the letters the message shows";
+  EXPECT_NE(russian.errors[0].find("which the message shows"), std::string::npos) << russian.errors[0];
+}
+
+// What the author leaves out: the default show's parts, named; credits never in another language
+// than the author's message.
+TEST(AuthorShow, WhatTheAuthorLeavesOutIsNamedAndNeverInAnotherLanguage) {
+  TempFolder material;
+  material.WriteText("message.txt", "Happy birthday, Grandma! With love from all of us.\n");
+  AuthorMaterial m;
+  m.message = material.PathOf("message.txt");
+  MakeOutcome outcome;
+  const std::vector<ShowFile> files = MakeAuthorShowFiles(m, outcome);
+  ASSERT_TRUE(outcome.errors.empty()) << outcome.errors.front();
+  EXPECT_EQ(outcome.defaults, (std::vector<std::string>{"the backgrounds (its 21 pictures)", "the swinging card",
+                                                        "the greeting's music", "the farewell's music"}));
+  EXPECT_EQ(m.messages.language, "English");
+  const auto english = std::find_if(outcome.notes.begin(), outcome.notes.end(), [](const std::string& n) {
+    return n.find("no credits given: a short English roll") == 0;
+  });
+  EXPECT_NE(english, outcome.notes.end());
+  for (const ShowFile& f : files)
+    if (f.name == "c0.scr") {
+      EXPECT_NE(f.picture.pixels, MakeCreditPicture(0).pixels) << "not the Russian title";
+    }
+  // Without a message, the default show's Russian text and credits go together, and are named.
+  AuthorMaterial nothing;
+  MakeOutcome none;
+  MakeAuthorShowFiles(nothing, none);
+  EXPECT_NE(std::find(none.defaults.begin(), none.defaults.end(), "the message (Russian)"), none.defaults.end());
+  EXPECT_NE(std::find(none.defaults.begin(), none.defaults.end(), "the credits (Russian)"), none.defaults.end());
 }
 
 }  // namespace

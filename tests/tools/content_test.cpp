@@ -125,6 +125,11 @@ TEST_F(DefaultShow, GlyphsShareOneHeightAndHaveHardKeyEdges) {
     EXPECT_LE(p.width, 50);
     if (height < 0) height = p.height;
     EXPECT_EQ(p.height, height);
+    if (c == '_') {
+      // The markers' picture: the scroller draws it for them alone, and it shows nothing.
+      EXPECT_TRUE(std::all_of(p.pixels.begin(), p.pixels.end(), [](uint32_t px) { return px == kGlyphKey; }));
+      continue;
+    }
     int ink = 0;
     for (int y = 0; y < p.height; ++y) {
       for (int x = 0; x < p.width; ++x) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/TestFiles.h"
+#include "tests/tools/PhotoFixtures.h"
 #include "tools/content/kit/PhotoFitting.h"
 #include "tools/content/writers/PictureWriter.h"
 
@@ -48,37 +49,6 @@ TEST(PhotoFitting, EveryOrientationTurnsUpright) {
     EXPECT_EQ(At(up, up.width - 1, 0), c.topRight) << "orientation " << c.orientation;
     EXPECT_EQ(At(up, 0, up.height - 1), c.bottomLeft) << "orientation " << c.orientation;
   }
-}
-
-// A JPEG with an EXIF block holding only the orientation, little- or big-endian.
-std::vector<uint8_t> JpegWithOrientation(const Artwork& art, int orientation, bool bigEndian) {
-  std::vector<uint8_t> jpeg = EncodeJpeg(art);
-  auto u16 = [&](std::vector<uint8_t>& v, int x) {
-    if (bigEndian) {
-      v.push_back(static_cast<uint8_t>(x >> 8));
-      v.push_back(static_cast<uint8_t>(x));
-    } else {
-      v.push_back(static_cast<uint8_t>(x));
-      v.push_back(static_cast<uint8_t>(x >> 8));
-    }
-  };
-  std::vector<uint8_t> tiff = bigEndian ? std::vector<uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8}
-                                        : std::vector<uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0};
-  u16(tiff, 1);       // one entry
-  u16(tiff, 0x0112);  // orientation
-  u16(tiff, 3);       // SHORT
-  if (bigEndian) tiff.insert(tiff.end(), {0, 0, 0, 1}); else tiff.insert(tiff.end(), {1, 0, 0, 0});
-  u16(tiff, orientation);
-  u16(tiff, 0);
-  tiff.insert(tiff.end(), {0, 0, 0, 0});  // no next IFD
-  std::vector<uint8_t> app1 = {0xFF, 0xE1};
-  const size_t length = 2 + 6 + tiff.size();
-  app1.push_back(static_cast<uint8_t>(length >> 8));
-  app1.push_back(static_cast<uint8_t>(length));
-  app1.insert(app1.end(), {'E', 'x', 'i', 'f', 0, 0});
-  app1.insert(app1.end(), tiff.begin(), tiff.end());
-  jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
-  return jpeg;
 }
 
 TEST(PhotoFitting, ReadsTheOrientationOfACameraJpeg) {

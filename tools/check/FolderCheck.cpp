@@ -21,6 +21,7 @@ FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& opti
   CheckPictures(folder, report);
   CheckText(folder, report);
   CheckMusic(folder, report);
+  CheckMessages(folder, report);
   if (options.runShow && report.Ready()) {
     MeasureShowLength(folder, report);
     for (const ShowLength& length : report.lengths) {

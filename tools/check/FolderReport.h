@@ -12,7 +12,7 @@ enum class Severity {
 };
 
 struct Finding {
-  std::string group;    // "pictures", "text" or "music"
+  std::string group;    // "pictures", "text", "music" or "messages"
   Severity severity = Severity::fine;
   std::string subject;  // the file or the part of the text it is about
   std::string message;  // plain words
@@ -58,6 +58,7 @@ FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& opti
 void CheckPictures(const std::string& folder, FolderReport& report);
 void CheckText(const std::string& folder, FolderReport& report);
 void CheckMusic(const std::string& folder, FolderReport& report);
+void CheckMessages(const std::string& folder, FolderReport& report);
 // The music check of one module file's bytes as `name` ("soundtrack.xm" or "final.xm"), for
 // tools that copy a module into a show: its findings go into report.
 void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report);

@@ -6,8 +6,8 @@
 
 namespace {
 
-const char* const kGroups[] = {"pictures", "text", "music", "show"};
-const char* const kTitles[] = {"Pictures", "Text", "Music", "Show"};
+const char* const kGroups[] = {"pictures", "text", "music", "messages", "show"};
+const char* const kTitles[] = {"Pictures", "Text", "Music", "Messages", "Show"};
 
 const char* Word(Severity s) {
   switch (s) {

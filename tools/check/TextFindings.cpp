@@ -1,12 +1,15 @@
 // The scroller's text: read as the show reads it, then its encoding, its letters against the
 // glyphs that load, its markers and how long it scrolls.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/Presentation.h"
+#include "platform/files/DataFile.h"
 #include "show/CodePage1251.h"
 #include "platform/files/Utf8Path.h"
 #include "tools/check/FolderReport.h"
@@ -57,6 +60,60 @@ std::string Quoted(unsigned char byte) {
   const uint32_t cp = Cp1251ToUnicode(byte);
   if (cp == 0 || !IsPrintableCp1251(byte)) return "byte " + std::to_string(byte);
   return "\"" + Utf8Of(cp) + "\"";
+}
+
+bool IsWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 ||
+         c == 0xA8 || c == 0xB8;
+}
+
+// Markers that read as the author's own characters: "+" touching a digit ("1000+", "+7") and a
+// "*" on each side of a word ("*hugs*"); each shown in the words around it. Markers put between
+// two words or after one, as people place them by hand, are not told.
+std::string MarkersInWords(const std::string& line) {
+  auto isDigit = [&](size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+  auto word = [&](size_t start, size_t end) {
+    std::string utf8;
+    for (size_t k = start; k < end; ++k) utf8 += Utf8Of(Cp1251ToUnicode(static_cast<unsigned char>(line[k])));
+    return "\"" + utf8 + "\"";
+  };
+  std::vector<std::string> found;
+  for (size_t i = 0; i < line.size() && found.size() < 4; ++i) {
+    if (line[i] == '+' && ((i > 0 && isDigit(i - 1)) || isDigit(i + 1))) {
+      size_t start = i, end = i + 1;
+      while (start > 0 && line[start - 1] != ' ' && i - start < 12) --start;
+      while (end < line.size() && line[end] != ' ' && end - i < 12) ++end;
+      found.push_back(word(start, end));
+    } else if (line[i] == '*' && i + 1 < line.size() && IsWordByte(static_cast<unsigned char>(line[i + 1])) &&
+               (i == 0 || !IsWordByte(static_cast<unsigned char>(line[i - 1])))) {
+      size_t end = i + 1;
+      while (end < line.size() && IsWordByte(static_cast<unsigned char>(line[end]))) ++end;
+      if (end < line.size() && line[end] == '*') {
+        found.push_back(word(i, end + 1));
+        i = end;
+      }
+    }
+  }
+  std::string list;
+  for (size_t k = 0; k < found.size() && k < 3; ++k) list += (k ? ", " : "") + found[k];
+  return found.size() > 3 ? list + ", ..." : list;
+}
+
+// True when every background that `stars` changes never reach is a copy of one they do reach.
+bool UnseenBackgroundsRepeat(const std::string& folder, int stars) {
+  auto bytes = [&](int n) {
+    const std::string name = n == 0 ? "scr.scr" : "scr" + std::to_string(n - 1) + ".scr";
+    std::vector<uint8_t> b;
+    ReadDataFile((folder + "/" + name).c_str(), kMaxPictureFileBytes, b);
+    return b;
+  };
+  std::vector<std::vector<uint8_t>> seen;
+  for (int n = 0; n <= stars && n <= kBackgroundSteps; ++n) seen.push_back(bytes(n));
+  for (int n = stars + 1; n <= kBackgroundSteps; ++n) {
+    const std::vector<uint8_t> b = bytes(n);
+    if (b.empty() || std::find(seen.begin(), seen.end(), b) == seen.end()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -122,11 +179,22 @@ void CheckText(const std::string& folder, FolderReport& report) {
     report.Add("text", Severity::problem, "markers",
                "no \"+\": the card never drifts away and the backgrounds never start");
   } else if (plus > 1) {
-    report.Add("text", Severity::note, "markers", std::to_string(plus) + " \"+\": only the first one matters");
+    report.Add("text", Severity::hint, "markers",
+               std::to_string(plus) + " \"+\": only the first one acts; each of them is drawn with the \"_\" picture, "
+               "not as \"+\"");
   }
+  const std::string inWords = MarkersInWords(line);
+  if (!inWords.empty())
+    report.Add("text", Severity::hint, "markers",
+               "markers stand inside the words (" + inWords + "): a marker moves the scene on where it stands and "
+               "is never shown as the character");
   if (stars != kBackgroundSteps) {
     const std::string count = std::to_string(stars) + " \"*\" against the 20 backgrounds after the first";
-    if (stars < kBackgroundSteps)
+    if (stars < kBackgroundSteps && UnseenBackgroundsRepeat(folder, stars))
+      report.Add("text", Severity::note, "markers",
+                 count + ": the last " + std::to_string(kBackgroundSteps - stars) +
+                     " backgrounds, never shown, repeat the ones before");
+    else if (stars < kBackgroundSteps)
       report.Add("text", Severity::hint, "markers",
                  count + ": the last " + std::to_string(kBackgroundSteps - stars) + " backgrounds are never shown");
     else
@@ -140,6 +208,13 @@ void CheckText(const std::string& folder, FolderReport& report) {
     return;
   }
   const long after = static_cast<long>(line.size()) - ampersand;
+  long unseen = 0;  // characters that never scroll in: the greeting has ended before them
+  for (long i = ampersand + kFadeCharacters; i < static_cast<long>(line.size()); ++i)
+    if (line[static_cast<size_t>(i)] != ' ') ++unseen;
+  if (unseen > 0)
+    report.Add("text", Severity::problem, "markers",
+               "the \"&\" at character " + std::to_string(ampersand) + " ends the greeting: " + std::to_string(unseen) +
+                   " characters after it are never seen (an \"&\" meant as a character must not be in the text)");
   if (after < kFadeCharacters)
     report.Add("text", Severity::hint, "markers",
                "only " + std::to_string(after) + " characters after the \"&\": the text starts over from its beginning while the greeting fades out (" +

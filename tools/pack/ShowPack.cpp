@@ -9,6 +9,7 @@
 
 #include "platform/files/Utf8Path.h"
 #include "platform/music/ModulePlayer.h"
+#include "show/ShowMessages.h"
 #include "tools/content/writers/Cp1251.h"
 
 namespace {
@@ -24,7 +25,9 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool ShowReads(const std::string& name) { return name == "text" || EndsWith(name, ".scr") || EndsWith(name, ".xm"); }
+bool ShowReads(const std::string& name) {
+  return name == "text" || name == kMessagesFile || EndsWith(name, ".scr") || EndsWith(name, ".xm");
+}
 
 bool ValidUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {

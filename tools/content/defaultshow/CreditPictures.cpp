@@ -179,15 +179,60 @@ Artwork MakeCreditPicture(int k) {
   return MakeCreditPictureOf(kCredits[k].style, kCredits[k].text);
 }
 
+namespace {
+
+constexpr int kPad = 6;         // pixels of black on each side
+constexpr int kRowGap = 2;      // pixels between the ink of two wrapped rows
+constexpr int kWrapSmallest = 20;  // pixels per em: a wrapped line is never set smaller
+
+// A line too wide for the screen on two rows of ink, each centred, at the largest size from the
+// style's own down to kWrapSmallest at which both rows fit the width and the roll's 58 rows.
+// Empty when there is no space to break at or no size fits.
+Artwork TwoRows(const StyleLook& look, const std::string& text) {
+  const size_t cut = MiddleSpace(text);
+  if (cut == std::string::npos) return {};
+  const std::string rows[2] = {text.substr(0, cut), text.substr(cut + 1)};
+  for (int size = look.size; size >= kWrapSmallest; --size) {
+    TextCoverage t[2];
+    int first[2], last[2], width = 0, height = kRowGap;
+    bool fits = true;
+    for (int i = 0; i < 2 && fits; ++i) {
+      if (!RenderTextLine(look.face, size, 1.0f, rows[i], t[i]) || !InkRows(t[i], first[i], last[i])) return {};
+      width = std::max(width, t[i].width + 2 * kPad);
+      height += last[i] - first[i] + 1;
+      fits = width <= kCreditMaxWidth && height <= kCreditMaxHeight;
+    }
+    if (!fits) continue;
+    Artwork art = MakeArtwork(width, height, {});
+    int top = 0;
+    for (int i = 0; i < 2; ++i) {
+      const int left = (width - t[i].width) / 2;
+      for (int y = first[i]; y <= last[i]; ++y, ++top) {
+        const Colour colour = MixColour(look.top, look.bottom, static_cast<float>(top) / height);
+        for (int x = 0; x < t[i].width; ++x)
+          BlendPixel(art, left + x, top, colour, t[i].coverage[static_cast<size_t>(y) * t[i].width + x] / 255.0f);
+      }
+      top += kRowGap;
+    }
+    return art;
+  }
+  return {};
+}
+
+}  // namespace
+
 Artwork MakeCreditPictureOf(CreditStyle style, const std::string& text) {
   const StyleLook look = LookOf(style);
   if (style == CreditStyle::Closing) return MakeClosingCredit(look, text);
-  constexpr int kPad = 6;  // pixels of black on each side
-  // A line too wide for the screen is set smaller rather than cut off at the picture's edges.
+  // A line too wide for the screen wraps onto two rows; only when it cannot is it set smaller.
   TextCoverage t;
   for (int size = look.size;; size -= 2) {
     if (!RenderTextLine(look.face, size, 1.0f, text, t) || t.width == 0) return {};
     if (t.width + 2 * kPad <= kCreditMaxWidth || size <= 12) break;
+    if (size == look.size) {
+      Artwork wrapped = TwoRows(look, text);
+      if (wrapped.width > 0) return wrapped;
+    }
   }
   const int width = std::min(kCreditMaxWidth, t.width + 2 * kPad);
   const int height = std::min(kCreditMaxHeight, t.height);

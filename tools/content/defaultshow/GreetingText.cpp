@@ -53,8 +53,8 @@ int FirstStarPosition(int plus) {
 
 }  // namespace
 
-int WordsNeededForStars(int minimumSpacing) {
-  return FirstStarPosition(kPlusPosition) + kStarCount * minimumSpacing;
+int WordsNeededForStars(int minimumSpacing, int starCount) {
+  return FirstStarPosition(kPlusPosition) + starCount * minimumSpacing;
 }
 
 std::string PlaceMarkers(std::string text, const MarkerPlan& plan) {
@@ -71,8 +71,8 @@ std::string PlaceMarkers(std::string text, const MarkerPlan& plan) {
   if (plan.stars) {
     // The twenty spread evenly up to the "&", so every background stays as long as the others.
     const int firstStar = FirstStarPosition(std::max(plus, 1));
-    const double spacing = static_cast<double>(ampersand - firstStar) / kStarCount;
-    for (int i = 0; i < kStarCount; ++i) {
+    const double spacing = static_cast<double>(ampersand - firstStar) / std::max(plan.starCount, 1);
+    for (int i = 0; i < plan.starCount; ++i) {
       const int target = firstStar + static_cast<int>(i * spacing + 0.5);
       const int star = NearestSpace(text, target);
       if (star == 0) return {};

@@ -24,15 +24,17 @@ long MarkerFrame(int position);
 // Which markers PlaceMarkers puts in; a marker left out is taken from the words as they are.
 struct MarkerPlan {
   bool plus = true;       // "+" into the space nearest kPlusPosition
-  bool stars = true;      // twenty "*" spread from the first background's rest up to the "&"
+  bool stars = true;      // starCount "*" spread from the first background's rest up to the "&"
   bool ampersand = true;  // " &" after the words, then kTrailingBlanks blanks
+  int starCount = kStarCount;  // 0..20: backgrounds shown after the first
 };
 // The words (code page 1251) with the markers of the plan placed as the default show places them,
 // into spaces of the words. Empty when there are not enough spaces for them.
 std::string PlaceMarkers(std::string words, const MarkerPlan& plan = {});
-// Characters the words need before the "&" so that twenty "*" can be placed at least
-// minimumSpacing characters apart after the first background's rest.
-int WordsNeededForStars(int minimumSpacing);
+// Characters the words need before the "&" so that starCount "*" can be placed at least
+// minimumSpacing characters apart after the first background's rest, and the last background
+// stays as long before the "&".
+int WordsNeededForStars(int minimumSpacing, int starCount = kStarCount);
 
 // The text file's line in code page 1251: the greeting with one "+", twenty "*" and the "&" at
 // the end of the words, then blanks. Empty if the words cannot be encoded (a fault).

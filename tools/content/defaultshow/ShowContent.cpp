@@ -1,8 +1,12 @@
 // The default show's files in catalogue order, each picture in the format chosen for it.
 #include "tools/content/defaultshow/ShowContent.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/files/Utf8Path.h"
 
 #include "show/Catalogue.h"
 #include "tools/content/writers/GlyphPictures.h"
@@ -62,8 +66,10 @@ std::vector<ShowFile> MakeShowFiles() {
   AddBytes(files, "text", std::vector<uint8_t>(text.begin(), text.end()));
   for (char c : glyphChars) {
     const auto code = static_cast<unsigned char>(c);
-    Artwork glyph;
-    MakeGlyphPicture(code, glyph);
+    // The scroller never draws a "_" of the text, only the markers with its picture: blank, they
+    // stay unseen.
+    Artwork glyph = code == '_' ? MakeBlankGlyphPicture() : Artwork{};
+    if (code != '_') MakeGlyphPicture(code, glyph);
     AddPicture(files, GlyphFileName(code), std::move(glyph), PictureFormat::Png, true);
   }
   for (int n = 0; n < kBackgroundCount; ++n) {
@@ -86,12 +92,35 @@ std::vector<ShowFile> MakeShowFiles() {
   return files;
 }
 
-bool WriteShowFiles(const std::vector<ShowFile>& files, const std::string& folder) {
+bool WriteShowFiles(const std::vector<ShowFile>& files, const std::string& folder, std::string* why) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path path = Utf8Path(folder);
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error)) {
+    if (why) *why = "it is a file, not a folder";
+    return false;
+  }
+  std::filesystem::create_directories(path, error);
+  if (error) {
+    if (why) *why = "the folder cannot be made (" + error.message() + ")";
+    return false;
+  }
   bool ok = true;
   for (const ShowFile& file : files) {
-    if (file.bytes.empty() || !SaveBytes(folder + "/" + file.name, file.bytes)) ok = false;
+    if (file.bytes.empty()) {
+      if (why && ok) *why = file.name + " could not be made";
+      ok = false;
+      continue;
+    }
+    errno = 0;
+    if (!SaveBytes(folder + "/" + file.name, file.bytes)) {
+      if (why && ok)
+        *why = file.name + ": " + (errno == EACCES || errno == EPERM || errno == EROFS
+                                       ? std::string("the folder is read-only (no permission to write)")
+                                   : errno == ENOSPC ? std::string("the disk is full")
+                                   : errno != 0      ? std::string(std::strerror(errno))
+                                                     : std::string("cannot be written"));
+      ok = false;
+    }
   }
   return ok;
 }

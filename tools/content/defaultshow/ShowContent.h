@@ -20,8 +20,8 @@ struct ShowFile {
 // Makes every file in memory, in catalogue order. A file that could not be made has no bytes.
 std::vector<ShowFile> MakeShowFiles();
 // Writes the files into folder (created if missing); false when one of them has no bytes or
-// cannot be written.
-bool WriteShowFiles(const std::vector<ShowFile>& files, const std::string& folder);
+// cannot be written, with the first reason in plain words in *why when given.
+bool WriteShowFiles(const std::vector<ShowFile>& files, const std::string& folder, std::string* why = nullptr);
 // One picture with every picture of the show shrunk into a labelled grid, in catalogue order.
 Artwork MakeContactSheet(const std::vector<ShowFile>& files);
 // The contact sheet as a PNG of at most 256 colours (small enough for the documentation).

@@ -1,15 +1,10 @@
-// Photo fitting: orientation through libexif, decoding through the show's own decoders, and a
-// separable Lanczos-3 resampler over linear float rows.
+// Photo fitting: quarter turns in tiles, a separable Lanczos-3 resampler over float rows, crops,
+// and the blurred fill that a whole photo lies on.
 #include "tools/content/kit/PhotoFitting.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <libexif/exif-data.h>
-
-#include "platform/files/DataFile.h"
-#include "platform/decode/PictureDecode.h"
-#include "platform/Presentation.h"
 
 namespace {
 
@@ -107,21 +102,6 @@ uint32_t Channel(float v) { return static_cast<uint32_t>(std::clamp(std::lround(
 
 }  // namespace
 
-int PhotoOrientation(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 4) return 1;
-  ExifData* data = exif_data_new_from_data(bytes.data(), static_cast<unsigned int>(bytes.size()));
-  if (data == nullptr) return 1;
-  int orientation = 1;
-  ExifEntry* entry = exif_data_get_entry(data, EXIF_TAG_ORIENTATION);
-  if (entry != nullptr && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 &&
-      entry->data != nullptr && entry->size >= 2) {
-    const int value = exif_get_short(entry->data, exif_data_get_byte_order(data));
-    if (value >= 1 && value <= 8) orientation = value;
-  }
-  exif_data_unref(data);
-  return orientation;
-}
-
 Artwork Upright(const Artwork& art, int orientation) {
   if (orientation <= 1 || orientation > 8) return art;
   const bool swap = orientation >= 5;  // 5..8 turn by a quarter
@@ -156,35 +136,6 @@ Artwork Upright(const Artwork& art, int orientation) {
     }
   }
   return out;
-}
-
-bool ReadPhoto(const std::string& path, Artwork& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  switch (ReadDataFile(path.c_str(), kMaxPictureFileBytes, bytes)) {
-    case DataFileRead::kRead:
-      break;
-    case DataFileRead::kTooLarge:
-      error = "too large to be read";
-      return false;
-    case DataFileRead::kCannotOpen:
-      error = "cannot be opened (missing, not a regular file, or no permission)";
-      return false;
-  }
-  // The show's own decoders, called directly: photos may be read on several threads at once.
-  DecodedPicture decoded;
-  const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
-  if (!(jpeg ? DecodeJpeg(bytes.data(), bytes.size(), decoded) : DecodePng(bytes.data(), bytes.size(), decoded))) {
-    error = "is no JPEG or PNG picture that can be read (damaged, truncated or too large)";
-    return false;
-  }
-  Artwork art;
-  art.width = decoded.width;
-  art.height = decoded.height;
-  art.pixels = std::move(decoded.pixels);
-  for (uint32_t& p : art.pixels) p &= 0xFFFFFF;
-  const int orientation = PhotoOrientation(bytes);
-  out = orientation <= 1 || orientation > 8 ? std::move(art) : Upright(art, orientation);
-  return true;
 }
 
 Artwork Resample(const Artwork& art, int width, int height) {
@@ -237,7 +188,7 @@ Artwork Resample(const Artwork& art, int width, int height) {
   return out;
 }
 
-Artwork CropToAspect(const Artwork& photo, int aspectWidth, int aspectHeight) {
+Artwork CropToAspect(const Artwork& photo, int aspectWidth, int aspectHeight, float fromTop) {
   int w = photo.width, h = photo.height;
   // Compare photo.width / photo.height with aspectWidth / aspectHeight in integers.
   if (static_cast<int64_t>(w) * aspectHeight > static_cast<int64_t>(h) * aspectWidth)
@@ -245,7 +196,8 @@ Artwork CropToAspect(const Artwork& photo, int aspectWidth, int aspectHeight) {
   else
     h = std::max(1, static_cast<int>((static_cast<int64_t>(w) * aspectHeight + aspectWidth / 2) / aspectWidth));
   if (w == photo.width && h == photo.height) return photo;
-  const int left = (photo.width - w) / 2, top = (photo.height - h) / 2;
+  const int left = (photo.width - w) / 2;
+  const int top = std::clamp(static_cast<int>(static_cast<float>(photo.height - h) * fromTop), 0, photo.height - h);
   Artwork out;
   out.width = w;
   out.height = h;
@@ -288,31 +240,89 @@ void SoftBlur(Artwork& art, int radius) {
   }
 }
 
+// A portrait loses more of its bottom than of its top when cropped: heads are near the top.
+constexpr float kPortraitFromTop = 0.2f;
+
+float FromTop(const Artwork& photo) { return photo.height > photo.width ? kPortraitFromTop : 0.5f; }
+
+Artwork Cover(const Artwork& picture, int width, int height) {
+  const bool sameAspect =
+      static_cast<int64_t>(picture.width) * height == static_cast<int64_t>(picture.height) * width;
+  // A photo of the screen's proportions (most camera photos) is resampled without a cropped copy.
+  if (sameAspect) return Resample(picture, width, height);
+  return Resample(CropToAspect(picture, width, height, FromTop(picture)), width, height);
+}
+
+// picture + (1 - opacity) * under, per channel: the picture is over black already.
+void Composite(const Artwork& picture, const Artwork& opacity, Artwork& under, int left, int top) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const size_t at = static_cast<size_t>(y) * picture.width + x;
+      uint32_t& dst = under.pixels[static_cast<size_t>(top + y) * under.width + left + x];
+      if (opacity.width == 0) {
+        dst = picture.pixels[at];
+        continue;
+      }
+      const uint32_t clear = 255 - (opacity.pixels[at] & 0xFF), p = picture.pixels[at];
+      uint32_t out = 0;
+      for (int shift : {16, 8, 0}) {
+        const uint32_t v = (p >> shift & 0xFF) + ((dst >> shift & 0xFF) * clear + 127) / 255;
+        out |= std::min(v, 255u) << shift;
+      }
+      dst = out;
+    }
+  }
+}
+
 }  // namespace
 
-Artwork FitPhoto(const Artwork& photo, int width, int height, PhotoFit fit) {
-  if (photo.width <= 0 || photo.height <= 0) return {};
-  // A photo of the screen's proportions (most camera photos) is resampled without a cropped copy.
-  const bool sameAspect = static_cast<int64_t>(photo.width) * height == static_cast<int64_t>(photo.height) * width;
-  if (fit == PhotoFit::cover)
-    return sameAspect ? Resample(photo, width, height) : Resample(CropToAspect(photo, width, height), width, height);
+PhotoFit AutomaticFit(int width, int height) {
+  if (width <= 0 || height <= 0 || height > width) return PhotoFit::contain;
+  // The share covering crops: 1 - (narrower aspect / wider aspect), against the screen's 4:3.
+  const double aspect = static_cast<double>(width) / height, screen = 4.0 / 3.0;
+  const double kept = std::min(aspect, screen) / std::max(aspect, screen);
+  return kept < 0.74 ? PhotoFit::contain : PhotoFit::cover;
+}
+
+Artwork CoverOver(const Photo& photo, const Artwork& under) {
+  Artwork out = under;
+  const Artwork picture = Cover(photo.picture, under.width, under.height);
+  const Artwork opacity = photo.opacity.width > 0 ? Cover(photo.opacity, under.width, under.height) : Artwork{};
+  Composite(picture, opacity, out, 0, 0);
+  return out;
+}
+
+namespace {
+
+Artwork Fit(const Artwork& picture, const Artwork& opacityIn, int width, int height, PhotoFit fit) {
+  if (picture.width <= 0 || picture.height <= 0) return {};
+  if (fit == PhotoFit::automatic) fit = AutomaticFit(picture.width, picture.height);
+  // Covering, see-through parts show black: the picture is over black already.
+  if (fit == PhotoFit::cover) return Cover(picture, width, height);
   // The fill: the covering crop, small, blurred, dimmed and brought back up to size.
-  Artwork fill = sameAspect ? Resample(photo, std::max(1, width / 8), std::max(1, height / 8))
-                            : Resample(CropToAspect(photo, width, height), std::max(1, width / 8),
-                                       std::max(1, height / 8));
+  Artwork fill = Cover(picture, std::max(1, width / 8), std::max(1, height / 8));
   SoftBlur(fill, 2);
   for (uint32_t& p : fill.pixels) {
     const Colour c = UnpackColour(p);
     p = PackColour(ScaleColour(c, 0.55f));
   }
   Artwork out = Resample(fill, width, height);
-  // The whole photo, as large as it fits, centred.
-  const double scale = std::min(static_cast<double>(width) / photo.width, static_cast<double>(height) / photo.height);
-  const int w = std::clamp(static_cast<int>(std::lround(photo.width * scale)), 1, width);
-  const int h = std::clamp(static_cast<int>(std::lround(photo.height * scale)), 1, height);
-  const Artwork inner = Resample(photo, w, h);
-  const int left = (width - w) / 2, top = (height - h) / 2;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&inner.pixels[static_cast<size_t>(y) * w], w, &out.pixels[static_cast<size_t>(top + y) * width + left]);
+  // The whole photo, as large as it fits, centred, over the fill.
+  const double scale = std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
+  const int w = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, width);
+  const int h = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, height);
+  const Artwork inner = Resample(picture, w, h);
+  const Artwork opacity = opacityIn.width > 0 ? Resample(opacityIn, w, h) : Artwork{};
+  Composite(inner, opacity, out, (width - w) / 2, (height - h) / 2);
   return out;
+}
+
+}  // namespace
+
+Artwork FitPhoto(const Artwork& photo, int width, int height, PhotoFit fit) {
+  return Fit(photo, Artwork{}, width, height, fit);
+}
+
+Artwork FitPhoto(const Photo& photo, int width, int height, PhotoFit fit) {
+  return Fit(photo.picture, photo.opacity, width, height, fit);
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "show/Catalogue.h"
+#include "show/CodePage1251.h"
 #include "tools/content/writers/Cp1251.h"
 #include "tools/content/writers/Typeface.h"
 
@@ -22,8 +23,8 @@ const Colour kGold{255, 222, 96};
 const Colour kRose{236, 84, 124};
 
 // The glyph's coverage, squeezed sideways only as far as the slot needs.
-bool RenderGlyph(unsigned char code, TextCoverage& out) {
-  const std::string text = Cp1251ToUtf8(code);
+bool RenderGlyph(uint32_t character, TextCoverage& out) {
+  const std::string text = character == 0 ? std::string() : Utf8Of(character);
   if (text.empty() || !RenderTextLine(kCondensedBoldFace, kPixelSize, 1.0f, text, out))
     return false;
   if (out.width > kMaxInkWidth) {
@@ -40,13 +41,14 @@ struct GlyphRows {
   bool ready = false;
 };
 
+// The rows shared by the characters of set (UTF-8), in the font in use.
 const GlyphRows& SharedRows(const std::string& set) {
   static std::map<std::string, GlyphRows> cache;
-  GlyphRows& rows = cache[set];
+  GlyphRows& rows = cache[FontInUse() + '\n' + set];
   if (rows.ready) return rows;
-  for (char c : set) {
+  for (const uint32_t c : DecodeUtf8(set)) {
     TextCoverage t;
-    if (!RenderGlyph(static_cast<unsigned char>(c), t)) continue;
+    if (!RenderGlyph(c, t)) continue;
     for (int y = 0; y < t.height; ++y) {
       for (int x = 0; x < t.width; ++x) {
         if (t.coverage[static_cast<size_t>(y) * t.width + x] == 0) continue;
@@ -59,16 +61,34 @@ const GlyphRows& SharedRows(const std::string& set) {
   return rows;
 }
 
+std::string Cp1251SetToUtf8(const std::string& bytes) {
+  std::string utf8;
+  for (const char c : bytes) utf8 += Cp1251ToUtf8(static_cast<unsigned char>(c));
+  return utf8;
+}
+
+int PictureHeight(const GlyphRows& rows) { return rows.above + rows.below + 2 * (kOutlineReach + 1); }
+
 }  // namespace
 
 bool MakeGlyphPicture(unsigned char code, Artwork& out) { return MakeGlyphPicture(code, out, glyphChars); }
 
 bool MakeGlyphPicture(unsigned char code, Artwork& out, const std::string& rowSet) {
+  const uint32_t character = Cp1251ToUnicode(code);
+  return character != 0 && MakeGlyphPictureOf(character, out, Cp1251SetToUtf8(rowSet));
+}
+
+Artwork MakeBlankGlyphPicture() {
+  return MakeArtwork(kGlyphPictureWidth, PictureHeight(SharedRows(Cp1251SetToUtf8(glyphChars))),
+                     UnpackColour(kGlyphKey));
+}
+
+bool MakeGlyphPictureOf(uint32_t character, Artwork& out, const std::string& rowSet) {
   TextCoverage t;
-  if (!RenderGlyph(code, t)) return false;
+  if (!RenderGlyph(character, t)) return false;
   const GlyphRows& rows = SharedRows(rowSet);
   const int margin = kOutlineReach + 1;
-  const int height = rows.above + rows.below + 2 * margin;
+  const int height = PictureHeight(rows);
   const int baselineRow = margin + rows.above;
   const int left = (kGlyphPictureWidth - t.width) / 2;
   const int top = baselineRow - t.baseline;

@@ -16,4 +16,10 @@ bool MakeGlyphPicture(unsigned char code, Artwork& out);
 // The same for any printable code page 1251 byte, with the rows above and below the baseline
 // shared by every character of rowSet (so capitals with accents keep their marks).
 bool MakeGlyphPicture(unsigned char code, Artwork& out, const std::string& rowSet);
+// The glyph picture of any character (a code point), with the rows shared by every character of
+// rowSet (UTF-8): the author's "+" drawn for a byte the text uses in its place, for example.
+bool MakeGlyphPictureOf(uint32_t character, Artwork& out, const std::string& rowSet);
+// A glyph picture of the glyph set's size that draws nothing: only the key colour. The markers
+// are drawn with the picture of "_", so this one keeps them unseen.
+Artwork MakeBlankGlyphPicture();
 // The file a glyph is saved as is the one the show loads it from: GlyphFileName of the catalogue.

@@ -25,10 +25,9 @@ std::string& FontOverride() {
   return path;
 }
 
-FT_Face OpenFace(const char* face, int pixelSize) {
+FT_Face OpenFaceFile(const std::string& path, int pixelSize) {
   static FaceCache cache;
   if (!cache.library && FT_Init_FreeType(&cache.library) != 0) return nullptr;
-  const std::string path = FontOverride().empty() ? std::string(kFontFolder) + face : FontOverride();
   auto found = cache.faces.find(path);
   if (found == cache.faces.end()) {
     FT_Face opened = nullptr;
@@ -37,6 +36,29 @@ FT_Face OpenFace(const char* face, int pixelSize) {
   }
   if (FT_Set_Pixel_Sizes(found->second, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
   return found->second;
+}
+
+// The face text is set in: the author's font file when one is in use, else DejaVu's.
+FT_Face OpenFace(const char* face, int pixelSize) {
+  return OpenFaceFile(FontOverride().empty() ? std::string(kFontFolder) + face : FontOverride(), pixelSize);
+}
+
+// DejaVu's face of that name, which draws what the author's font lacks; the same face as
+// OpenFace's when no font file is in use.
+FT_Face OpenFallbackFace(const char* face, int pixelSize) {
+  return OpenFaceFile(std::string(kFontFolder) + face, pixelSize);
+}
+
+// The face that draws cp: the font in use when it has it, else the fallback when that has it;
+// nullptr when neither does.
+FT_Face FaceFor(FT_Face primary, FT_Face fallback, uint32_t cp, FT_UInt& index) {
+  index = FT_Get_Char_Index(primary, cp);
+  if (index != 0) return primary;
+  if (fallback != nullptr && fallback != primary) {
+    index = FT_Get_Char_Index(fallback, cp);
+    if (index != 0) return fallback;
+  }
+  return nullptr;
 }
 
 struct PlacedGlyph {
@@ -57,6 +79,15 @@ bool UseFontFile(const std::string& path) {
 bool FontHasCharacter(uint32_t codePoint) {
   FT_Face face = OpenFace(kRegularFace, 20);
   return face != nullptr && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
+const std::string& FontInUse() { return FontOverride(); }
+
+bool CanDrawCharacter(const char* face, uint32_t codePoint) {
+  FT_Face primary = OpenFace(face, 20);
+  if (primary == nullptr) return false;
+  FT_UInt index = 0;
+  return FaceFor(primary, OpenFallbackFace(face, 20), codePoint, index) != nullptr;
 }
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
@@ -99,21 +130,29 @@ bool RenderTextLine(const char* face, int pixelSize, float squeeze, const std::s
   out = TextCoverage{};
   FT_Face ft = OpenFace(face, pixelSize);
   if (!ft) return false;
+  FT_Face fallback = FontOverride().empty() ? ft : OpenFallbackFace(face, pixelSize);
   FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(squeeze * 65536.0)), 0, 0, 0x10000};
   std::vector<PlacedGlyph> placed;
   FT_Pos pen = 0;  // 26.6 pixels
   FT_UInt previous = 0;
+  FT_Face previousFace = nullptr;
+  bool fellBack = false;
   for (uint32_t cp : DecodeUtf8(utf8)) {
-    const FT_UInt index = FT_Get_Char_Index(ft, cp);
-    if (previous && index && FT_HAS_KERNING(ft)) {
+    FT_UInt index = 0;
+    FT_Face used = FaceFor(ft, fallback, cp, index);
+    if (used == nullptr) used = ft;  // the font's own stand-in box, index 0
+    fellBack = fellBack || used != ft;
+    if (previous && index && used == previousFace && FT_HAS_KERNING(used)) {
       FT_Vector kern{};
-      FT_Get_Kerning(ft, previous, index, FT_KERNING_UNFITTED, &kern);
+      FT_Get_Kerning(used, previous, index, FT_KERNING_UNFITTED, &kern);
       pen += static_cast<FT_Pos>(std::lround(kern.x * squeeze));
     }
     FT_Vector delta{pen & 63, 0};
-    FT_Set_Transform(ft, &matrix, &delta);
-    if (FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
-    const FT_GlyphSlot slot = ft->glyph;
+    FT_Set_Transform(used, &matrix, &delta);
+    const FT_Error loaded = FT_Load_Glyph(used, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
+    FT_Set_Transform(used, nullptr, nullptr);
+    if (loaded != 0) continue;
+    const FT_GlyphSlot slot = used->glyph;
     PlacedGlyph glyph{static_cast<int>(pen >> 6) + slot->bitmap_left,
                       slot->bitmap_top,
                       static_cast<int>(slot->bitmap.width),
@@ -126,10 +165,14 @@ bool RenderTextLine(const char* face, int pixelSize, float squeeze, const std::s
     placed.push_back(std::move(glyph));
     pen += slot->advance.x;
     previous = index;
+    previousFace = used;
   }
-  FT_Set_Transform(ft, nullptr, nullptr);
   int ascender = static_cast<int>((ft->size->metrics.ascender + 63) >> 6);
   int descender = static_cast<int>((-ft->size->metrics.descender + 63) >> 6);
+  if (fellBack) {
+    ascender = std::max(ascender, static_cast<int>((fallback->size->metrics.ascender + 63) >> 6));
+    descender = std::max(descender, static_cast<int>((-fallback->size->metrics.descender + 63) >> 6));
+  }
   int left = INT_MAX, right = INT_MIN;
   for (const PlacedGlyph& g : placed) {
     if (g.width == 0 || g.rows == 0) continue;

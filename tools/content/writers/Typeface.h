@@ -21,8 +21,8 @@ struct TextCoverage {
 
 // Lays one line of UTF-8 text out in the face (file name within kFontFolder) at pixelSize pixels
 // per em, squeezed horizontally by `squeeze` (1 = as designed), kerned. The map is cropped to the
-// ink horizontally and spans the face's ascender to descender vertically. False when the face
-// cannot be loaded.
+// ink horizontally and spans the face's ascender to descender vertically. A character the font
+// file in use lacks is drawn from DejaVu's face of that name. False when the face cannot be loaded.
 bool RenderTextLine(const char* face, int pixelSize, float squeeze, const std::string& utf8,
                     TextCoverage& out);
 
@@ -35,6 +35,10 @@ bool UseFontFile(const std::string& path);
 // True when the font in use (the regular face, or the file given to UseFontFile) draws the
 // character rather than a stand-in box.
 bool FontHasCharacter(uint32_t codePoint);
+// True when text set in the face draws the character: from the font in use, or from DejaVu.
+bool CanDrawCharacter(const char* face, uint32_t codePoint);
+// The font file given to UseFontFile; empty for DejaVu.
+const std::string& FontInUse();
 
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
