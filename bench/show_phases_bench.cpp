@@ -2,12 +2,15 @@
 // gamma ramp that shows each frame, as multiples of M (one memcpy of a 640 x 480 x 4 frame).
 // Frames are timed in this thread's CPU time: on a shared machine a frame that waits for a core
 // has not been drawing. Run the program again for another sample: the show runs once a process.
+// GIFT_BENCH_VECTORS=0..3 holds the drawing loops at that vector level (plain, SSE2, AVX2, AVX-512),
+// to see the show as processors without the wider sets draw it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -17,6 +20,7 @@
 #include "farewell/FarewellState.h"
 #include "greeting/GreetingState.h"
 #include "platform/draw/Canvas.h"
+#include "platform/draw/VectorLevel.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "show/ShowSequence.h"
 
@@ -84,6 +88,10 @@ void BM_ShowPhases(benchmark::State& state) {
     return;
   }
   const double m = MemcpyNanoseconds();
+  if (const char* held = std::getenv("GIFT_BENCH_VECTORS")) {
+    HoldVectorLevel(VectorLevel(std::clamp(std::atoi(held), 0, 3)));
+  }
+  state.counters["vector level"] = double(DrawingVectorLevel());
   for (auto _ : state) {
     TimedPlatform platform;
     platform.SetTickCount(1);
@@ -111,7 +119,8 @@ void BM_ShowPhases(benchmark::State& state) {
                   state.counters[phase + " median"].value, state.counters[phase + " p99"].value,
                   times.size(), state.counters[phase + " share %"].value);
     }
-    std::printf("M = %.0f ns; all frames %.2f s of CPU\n", m, all / 1e9);
+    std::printf("M = %.0f ns; all frames %.2f s of CPU; vector level %d\n", m, all / 1e9,
+                int(DrawingVectorLevel()));
   }
   state.counters["M ns"] = m;
 }

@@ -3,6 +3,7 @@
 #include "platform/draw/QuadRaster.h"
 
 #include "platform/draw/QuadSpans.h"
+#include "platform/draw/VectorLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +310,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   }
   SpanSteps steps;
   MakeSpanSteps(originU.step, originV.step, steps);
-  const bool wide = WideSpansWanted() && WideSpansSupported();
+  const bool wide = WideSpansWanted() && DrawingVectorLevel() >= VectorLevel::k256;
   const Edge* const edges[3] = {&ab, &bc, &ca};
   RowWalk start;
   start.Start(edges, firstRow, lastRow);

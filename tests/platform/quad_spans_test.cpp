@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "canvas_fixture.h"
@@ -29,43 +30,50 @@ class QuadSpansTest : public CanvasTest {
   void TearDown() override { UseWideQuadSpans(true); }
 };
 
-// Every length up to four eights in one batch, steps forward and back, small and steep,
-// positions running off both sides of the picture, opaque and translucent, over a frame with a
-// set top byte.
+// Every length up to four eights in one batch, steps forward and back, small and steep, along a
+// texel row and across rows, positions running off both sides of the picture, opaque and
+// translucent, over a frame with a set top byte; in a picture narrower than the wide loop's row
+// windows and in one wider.
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
-  const std::vector<uint32_t> texels = RandomTexels(random, 13, 9, 0x00123456u);
-  const TexelSource source{texels.data(), 13, 9, 0x00123456u};
   const int64_t one = int64_t{1} << 32;
   const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1};
   constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
-  for (int64_t du : stepsU) {
-    for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
-      SpanSteps steps;
-      MakeSpanSteps(du, -du / 2 + one / 5, steps);
-      std::vector<uint32_t> plain(32 * kRow), wide;
-      for (uint32_t& p : plain) p = random();
-      wide = plain;
-      SpanStart plainSpans[32], wideSpans[32];
-      for (int count = 1; count <= 32; ++count) {
-        const int64_t u = int64_t(random() % 20) * one - 3 * one + (random() & 0xFFFFFFFFu);
-        const int64_t v = int64_t(random() % 12) * one - 2 * one + (random() & 0xFFFFFFFFu);
-        const size_t at = size_t(count - 1) * kRow + 5;
-        plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
-        wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
-      }
-      NearestSpansPlain(source, steps, plainSpans, 32, alpha);
-      NearestSpansWide(source, steps, wideSpans, 32, alpha);
-      for (int count = 1; count <= 32; ++count) {
-        const size_t row = size_t(count - 1) * kRow;
-        ASSERT_TRUE(std::equal(plain.begin() + row, plain.begin() + row + kRow, wide.begin() + row))
-            << "count " << count << " du " << du << " alpha " << alpha;
-        ++compared;
+  for (const auto [w, h] : {std::pair{13, 9}, std::pair{37, 20}}) {
+    const std::vector<uint32_t> texels = RandomTexels(random, w, h, 0x00123456u);
+    const TexelSource source{texels.data(), w, h, 0x00123456u};
+    for (int64_t du : stepsU) {
+      for (const int64_t dv : {-du / 2 + one / 5, int64_t{0}}) {
+        for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
+          SpanSteps steps;
+          MakeSpanSteps(du, dv, steps);
+          std::vector<uint32_t> plain(32 * kRow), wide;
+          for (uint32_t& p : plain) p = random();
+          wide = plain;
+          SpanStart plainSpans[32], wideSpans[32];
+          for (int count = 1; count <= 32; ++count) {
+            const int64_t u = int64_t(random() % (w + 7)) * one - 3 * one + (random() & 0xFFFFFFFFu);
+            const int64_t v = int64_t(random() % (h + 3)) * one - 2 * one + (random() & 0xFFFFFFFFu);
+            const size_t at = size_t(count - 1) * kRow + 5;
+            plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
+            wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
+          }
+          NearestSpansPlain(source, steps, plainSpans, 32, alpha);
+          NearestSpansWide(source, steps, wideSpans, 32, alpha);
+          for (int count = 1; count <= 32; ++count) {
+            const size_t row = size_t(count - 1) * kRow;
+            ASSERT_TRUE(
+                std::equal(plain.begin() + row, plain.begin() + row + kRow, wide.begin() + row))
+                << w << " x " << h << " count " << count << " du " << du << " dv " << dv
+                << " alpha " << alpha;
+            ++compared;
+          }
+        }
       }
     }
   }
-  EXPECT_EQ(compared, 7 * 4 * 32);
+  EXPECT_EQ(compared, 2 * 7 * 2 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
