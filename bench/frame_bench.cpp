@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
@@ -229,10 +230,9 @@ void BM_FrameCopyM(benchmark::State& state) {
   memcpyNanoseconds = (ThreadNanoseconds() - start) / double(state.iterations());
 }
 
-// The range argument, where there is one, holds the drawing loops at that vector level.
+// Times kFrame with the drawing loops held at a vector level.
 template <void (*kFrame)(int, std::vector<uint32_t>&)>
-void BM_Frame(benchmark::State& state) {
-  const VectorLevel vectors = state.range_size() > 0 ? VectorLevel(state.range(0)) : VectorLevel::k512;
+void TimeFrames(benchmark::State& state, VectorLevel vectors) {
   if (vectors > ProcessorVectorLevel()) {
     state.SkipWithError("this processor lacks that vector level");
     return;
@@ -240,6 +240,17 @@ void BM_Frame(benchmark::State& state) {
   HoldVectorLevel(vectors);
   LoadScene();
   std::vector<uint32_t> screen(kFramePixels);
+  // M is timed in the same benchmark, just before its frames, as the best of a few copies (as the
+  // phase benchmark does): on a shared machine the load changes from one benchmark to the next.
+  std::vector<uint32_t> from(kFramePixels, 0x123456), to(kFramePixels);
+  double copyNs = 1e30;
+  for (int copy = 0; copy < 50; ++copy) {
+    const double copyStart = ThreadNanoseconds();
+    std::memcpy(to.data(), from.data(), kFramePixels * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    copyNs = std::min(copyNs, ThreadNanoseconds() - copyStart);
+  }
   int frame = 0;
   const double start = ThreadNanoseconds();
   for (auto _ : state) {
@@ -247,9 +258,20 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  const double ns = (ThreadNanoseconds() - start) / double(state.iterations());
-  if (memcpyNanoseconds > 0) state.counters["xM"] = ns / memcpyNanoseconds;
+  const double frameNs = (ThreadNanoseconds() - start) / frame;
+  state.counters["xM"] = frameNs / copyNs;
   HoldVectorLevel(VectorLevel::k512);
+}
+
+template <void (*kFrame)(int, std::vector<uint32_t>&)>
+void BM_Frame(benchmark::State& state) {
+  TimeFrames<kFrame>(state, ProcessorVectorLevel());
+}
+
+// The argument is the vector level: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512.
+template <void (*kFrame)(int, std::vector<uint32_t>&)>
+void BM_FrameAt(benchmark::State& state) {
+  TimeFrames<kFrame>(state, VectorLevel(state.range(0)));
 }
 
 // The general ramp path alone (a ramp of no capped shape), for comparison with the fade's path.
@@ -296,18 +318,18 @@ void PartClear(int, std::vector<uint32_t>&) { ClearFrame(0, 0, 0); }
 BENCHMARK(BM_FrameCopyM)->MinTime(0.5);
 BENCHMARK(BM_Frame<PartBackground>)->Name("Part/Background");
 BENCHMARK(BM_Frame<PartClear>)->Name("Part/Clear");
-BENCHMARK(BM_Frame<PartGlyphs>)->Name("Part/Glyphs")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartStars>)->Name("Part/Stars")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartStarsUnturned>)->Name("Part/StarsUnturned")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartFreshStars>)->Name("Part/FreshStars")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartPulse>)->Name("Part/Pulse")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartRose>)->Name("Part/Rose")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartBigRose>)->Name("Part/BigRose")->DenseRange(0, 3);
-BENCHMARK(BM_Frame<PartGamma>)->Name("Part/GammaFade")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartGlyphs>)->Name("Part/Glyphs")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartStars>)->Name("Part/Stars")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartStarsUnturned>)->Name("Part/StarsUnturned")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartFreshStars>)->Name("Part/FreshStars")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartPulse>)->Name("Part/Pulse")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartRose>)->Name("Part/Rose")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartBigRose>)->Name("Part/BigRose")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartGamma>)->Name("Part/GammaFade")->DenseRange(0, 3);
 BENCHMARK(BM_Frame<TypicalFrame>)->Name("TypicalFrame")->MinTime(1.0);
 BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
-BENCHMARK(BM_Frame<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
-BENCHMARK(BM_Frame<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 
 }  // namespace

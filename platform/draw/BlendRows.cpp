@@ -88,16 +88,8 @@ void MixRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* 
   const bool arithmetic =
       BlendShareOf(level, shares.picture) && BlendShareOf(256 - level, shares.target);
 #if defined(__x86_64__)
-  if (vectors == VectorLevel::k512) {
-    uint8_t picture[256], target[256];
-    for (int i = 0; i < 256; ++i) {
-      picture[i] = static_cast<uint8_t>(std::min<int>(BlendTableRow(i)[level], 255));
-      target[i] = static_cast<uint8_t>(std::min<int>(BlendTableRow(i)[256 - level], 255));
-    }
-    MixRows512(src, srcStride, dst, dstStride, width, rows, picture, target);
-    return;
-  }
-  if (vectors == VectorLevel::k256 && arithmetic) {
+  // Byte permutes (AVX-512 VBMI) look the table up no faster than AVX2 works it out.
+  if (vectors >= VectorLevel::k256 && arithmetic) {
     MixRows256(src, srcStride, dst, dstStride, width, rows, shares);
     return;
   }

@@ -31,10 +31,6 @@ void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride
                 int rows, MixShares shares);
 void MixRows256(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
                 int rows, MixShares shares);
-// Byte tables (entries held at 255) looked up by permutes instead of the shares.
-void MixRows512(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, const uint8_t* pictureTable, const uint8_t* targetTable);
-
 // One pixel by the shares: what the vector loops do for the pixels after their last full vector.
 inline uint32_t MixPixel(uint32_t s, uint32_t d, MixShares k) {
   uint32_t out = 0;

@@ -1,11 +1,9 @@
-// The mixing loops of x86-64: four pixels with SSE2, eight with AVX2, sixteen through AVX-512 byte
-// permutes; each channel's share of the blend table worked out as a multiply-high and a shift.
+// The mixing loops of x86-64: four pixels with SSE2, eight with AVX2; each channel's share of the
+// blend table worked out as a multiply-high and a shift.
 #include "platform/draw/BlendRows.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-
-#include "platform/draw/BytePermute.h"
 
 #define GIFT_AVX2 __attribute__((target("avx2")))
 
@@ -97,33 +95,6 @@ GIFT_AVX2 void MixRows256(const uint32_t* src, int srcStride, uint32_t* dst, int
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Mix8(s, d, k));
     }
     MixTail(src, dst, i, width, shares);
-    src += srcStride;
-    dst += dstStride;
-  }
-}
-
-// Table entries above 255 (only T[255][255] = 256) are held at 255 first: min(255, p + t) is the
-// same with either share held, and a saturating byte add gives the minimum.
-GIFT_VBMI void MixRows512(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
-                          int width, int rows, const uint8_t* pictureTable,
-                          const uint8_t* targetTable) {
-  __m512i p[4], t[4];
-  for (int k = 0; k < 4; ++k) {
-    p[k] = _mm512_loadu_si512(pictureTable + 64 * k);
-    t[k] = _mm512_loadu_si512(targetTable + 64 * k);
-  }
-  constexpr __mmask64 kColour = 0x7777777777777777ull;  // red, green and blue bytes
-  for (int row = 0; row < rows; ++row) {
-    for (int i = 0; i < width; i += 16) {
-      const __mmask16 inside = width - i >= 16 ? __mmask16(0xFFFF)
-                                               : static_cast<__mmask16>((1u << (width - i)) - 1);
-      const __m512i s = _mm512_maskz_loadu_epi32(inside, src + i);
-      const __m512i d = _mm512_maskz_loadu_epi32(inside, dst + i);
-      const __m512i mixed = _mm512_adds_epu8(LookUp(p, s, kColour), LookUp(t, d, kColour));
-      // Pure black picture pixels leave the target as it is.
-      const __mmask16 drawn = inside & _mm512_test_epi32_mask(s, s);
-      _mm512_mask_storeu_epi32(dst + i, drawn, mixed);
-    }
     src += srcStride;
     dst += dstStride;
   }
