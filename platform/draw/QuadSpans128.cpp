@@ -40,7 +40,9 @@ inline Vector Keep(Vector drawn, Vector d, Vector t, Vector key) {
 using Vector = v128_t;
 inline Vector Load(const uint32_t* p) { return wasm_v128_load(p); }
 inline void Store(uint32_t* p, Vector v) { wasm_v128_store(p, v); }
-inline Vector Make(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return wasm_u32x4_make(a, b, c, d); }
+inline Vector Make(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return wasm_u32x4_make(a, b, c, d);
+}
 inline Vector Splat32(uint32_t x) { return wasm_u32x4_splat(x); }
 inline Vector Splat16(uint32_t x) { return wasm_u16x8_splat(uint16_t(x)); }
 inline Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }

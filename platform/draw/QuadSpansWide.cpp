@@ -52,8 +52,9 @@ GIFT_WIDE inline int LastLane(__m256i x) { return _mm256_extract_epi32(x, 7); }
 // line, so the eight lie between those of the first and the last pixel. A gather is slow (it loads
 // texel by texel); where the eight come from one row and sixteen columns, or from at most four
 // rows and eight columns, whole rows are loaded and the texels permuted out of them instead.
-GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels, __m256i tu, __m256i tv, const Constants& c,
-                                int width) {
+GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels, __m256i tu,
+                                                               __m256i tv, const Constants& c,
+                                                               int width) {
   const int u0 = FirstLane(tu), u7 = LastLane(tu);
   const int v0 = FirstLane(tv), v7 = LastLane(tv);
   const int left = std::min(u0, u7);
