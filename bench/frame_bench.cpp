@@ -1,8 +1,12 @@
-// Frame benchmark: a typical and a worst greeting frame drawn in software, timed against the copy
-// of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of M.
+// Frame benchmark: greeting frames drawn in software (a typical one, a synthetic worst one, and the
+// show's real worst cases: the big rose mixed at a mid level, the drop-in's worst frame), timed
+// against the copy of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of
+// M. The pieces and the real worst cases also run with each narrower vector level this processor
+// has (/0 plain, /1 SSE2, /2 AVX2, /3 AVX-512), as other processors would draw them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw/Canvas.h"
+#include "platform/draw/VectorLevel.h"
 #include "platform/Presentation.h"
 
 namespace {
@@ -79,8 +84,20 @@ std::vector<uint32_t> Blob(int size, uint32_t key, uint32_t seed) {
   return px;
 }
 
+// The show's rose: 880 x 580, colour everywhere but some black (left out of the mix).
+std::vector<uint32_t> BigRose(uint32_t seed) {
+  std::vector<uint32_t> px(size_t(880) * 580);
+  for (int y = 0; y < 580; ++y)
+    for (int x = 0; x < 880; ++x) {
+      const uint32_t n = Noise(seed);
+      px[size_t(y) * 880 + x] = (x * 7 + y * 3) % 97 == 0 ? 0u : n;
+    }
+  return px;
+}
+
 void LoadScene() {
   ResetCanvas();
+  LoadPicture(20, WritePicture("bigrose.scr", 880, 580, BigRose(5)).c_str(), 1);
   LoadPicture(260, WritePicture("back0.scr", 640, 480, Background(1)).c_str(), 0);
   LoadPicture(261, WritePicture("back1.scr", 640, 480, Background(2)).c_str(), 0);
   LoadPicture(1, WritePicture("rose.scr", 256, 256, Blob(256, 0, 3)).c_str(), 1);
@@ -99,6 +116,23 @@ void LoadScene() {
   // The greeting records the ramp in force, then its fade caps it.
   SetScreenGamma(0, 0, 0, 1);
   SetScreenGamma(180, 170, 160, 0);
+}
+
+// Three fresh bursts: 54 unturned stars of 60 pixels at nearly full opacity, as the show draws them
+// right after the bursts start again.
+void DrawFreshStars(int frame) {
+  BeginQuads();
+  for (int burst = 0; burst < 3; ++burst) {
+    const int cx = 100 + burst * 220 + frame % 5, cy = 120 + burst * 110;
+    for (int k = 0; k < 18; ++k) {
+      const int quad = 1 + (burst * 3 + k) % 8;
+      SizeQuad(quad, 60, 60);
+      const double a = k + frame * 0.01;
+      DrawQuad(quad, cx + int(std::lround(20 * std::cos(a))), cy + int(std::lround(20 * std::sin(a))),
+               253);
+    }
+  }
+  EndQuads();
 }
 
 void DrawGlyphs(int frame) {
@@ -157,6 +191,27 @@ void WorstFrame(int frame, std::vector<uint32_t>& screen) {
   ResetDrawingTarget();
 }
 
+// The rose phase: the 880 x 580 rose mixed at a mid level over the whole screen, the blend buffer
+// copied to the frame, the frame shown through the ramp.
+void RoseFrame(int frame, std::vector<uint32_t>& screen) {
+  BeginBlending();
+  DrawBlendedPicture(20, -120 - frame % 5, -50, 128);
+  EndBlending();
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
+// The drop-in's worst frame: the frame cleared, the background almost in place, the scroller, the
+// fresh bursts' big stars, the fade's ramp.
+void DropInFrame(int frame, std::vector<uint32_t>& screen) {
+  ClearFrame(0, 0, 0);
+  DrawPicture(260, 0, -1 - frame % 3);
+  DrawGlyphs(frame);
+  DrawFreshStars(frame);
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
 // CPU time of this thread: the machine may be shared, and waiting for a core is not drawing.
 double ThreadNanoseconds() {
   timespec t{};
@@ -175,10 +230,27 @@ void BM_FrameCopyM(benchmark::State& state) {
   memcpyNanoseconds = (ThreadNanoseconds() - start) / double(state.iterations());
 }
 
+// Times kFrame with the drawing loops held at a vector level.
 template <void (*kFrame)(int, std::vector<uint32_t>&)>
-void BM_Frame(benchmark::State& state) {
+void TimeFrames(benchmark::State& state, VectorLevel vectors) {
+  if (vectors > ProcessorVectorLevel()) {
+    state.SkipWithError("this processor lacks that vector level");
+    return;
+  }
+  HoldVectorLevel(vectors);
   LoadScene();
   std::vector<uint32_t> screen(kFramePixels);
+  // M is timed in the same benchmark, just before its frames, as the best of a few copies (as the
+  // phase benchmark does): on a shared machine the load changes from one benchmark to the next.
+  std::vector<uint32_t> from(kFramePixels, 0x123456), to(kFramePixels);
+  double copyNs = 1e30;
+  for (int copy = 0; copy < 50; ++copy) {
+    const double copyStart = ThreadNanoseconds();
+    std::memcpy(to.data(), from.data(), kFramePixels * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    copyNs = std::min(copyNs, ThreadNanoseconds() - copyStart);
+  }
   int frame = 0;
   const double start = ThreadNanoseconds();
   for (auto _ : state) {
@@ -186,8 +258,20 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  const double ns = (ThreadNanoseconds() - start) / double(state.iterations());
-  if (memcpyNanoseconds > 0) state.counters["xM"] = ns / memcpyNanoseconds;
+  const double frameNs = (ThreadNanoseconds() - start) / frame;
+  state.counters["xM"] = frameNs / copyNs;
+  HoldVectorLevel(VectorLevel::k512);
+}
+
+template <void (*kFrame)(int, std::vector<uint32_t>&)>
+void BM_Frame(benchmark::State& state) {
+  TimeFrames<kFrame>(state, ProcessorVectorLevel());
+}
+
+// The argument is the vector level: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512.
+template <void (*kFrame)(int, std::vector<uint32_t>&)>
+void BM_FrameAt(benchmark::State& state) {
+  TimeFrames<kFrame>(state, VectorLevel(state.range(0)));
 }
 
 // The general ramp path alone (a ramp of no capped shape), for comparison with the fade's path.
@@ -223,17 +307,29 @@ void PartRose(int frame, std::vector<uint32_t>&) {
   ResetDrawingTarget();
 }
 void PartGamma(int, std::vector<uint32_t>& screen) { ShowThroughGamma(screen); }
+void PartBigRose(int frame, std::vector<uint32_t>&) {
+  BeginBlending();
+  DrawBlendedPicture(20, -120 - frame % 5, -50, 128);
+  ResetDrawingTarget();
+}
+void PartFreshStars(int frame, std::vector<uint32_t>&) { DrawFreshStars(frame); }
+void PartClear(int, std::vector<uint32_t>&) { ClearFrame(0, 0, 0); }
 
 BENCHMARK(BM_FrameCopyM)->MinTime(0.5);
 BENCHMARK(BM_Frame<PartBackground>)->Name("Part/Background");
-BENCHMARK(BM_Frame<PartGlyphs>)->Name("Part/Glyphs");
-BENCHMARK(BM_Frame<PartStars>)->Name("Part/Stars");
-BENCHMARK(BM_Frame<PartStarsUnturned>)->Name("Part/StarsUnturned");
-BENCHMARK(BM_Frame<PartPulse>)->Name("Part/Pulse");
-BENCHMARK(BM_Frame<PartRose>)->Name("Part/Rose");
-BENCHMARK(BM_Frame<PartGamma>)->Name("Part/GammaFade");
+BENCHMARK(BM_Frame<PartClear>)->Name("Part/Clear");
+BENCHMARK(BM_FrameAt<PartGlyphs>)->Name("Part/Glyphs")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartStars>)->Name("Part/Stars")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartStarsUnturned>)->Name("Part/StarsUnturned")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartFreshStars>)->Name("Part/FreshStars")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartPulse>)->Name("Part/Pulse")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartRose>)->Name("Part/Rose")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartBigRose>)->Name("Part/BigRose")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartGamma>)->Name("Part/GammaFade")->DenseRange(0, 3);
 BENCHMARK(BM_Frame<TypicalFrame>)->Name("TypicalFrame")->MinTime(1.0);
 BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
+BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 
 }  // namespace

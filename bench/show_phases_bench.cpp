@@ -1,11 +1,18 @@
 // Real frames of the default show, phase by phase: the scenes' own drawing plus the copy through the
 // gamma ramp that shows each frame, as multiples of M (one memcpy of a 640 x 480 x 4 frame).
+// Frames are timed in this thread's CPU time: on a shared machine a frame that waits for a core
+// has not been drawing. Run the program again for another sample: the show runs once a process.
+// GIFT_BENCH_VECTORS=0..3 holds the drawing loops at that vector level (plain, SSE2, AVX2, AVX-512),
+// to see the show as processors without the wider sets draw it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,12 +20,19 @@
 #include "farewell/FarewellState.h"
 #include "greeting/GreetingState.h"
 #include "platform/draw/Canvas.h"
+#include "platform/draw/VectorLevel.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "show/ShowSequence.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 double MemcpyNanoseconds() {
   std::vector<uint32_t> from(kScreenWidth * kScreenHeight, 0x123456), to(from.size());
@@ -51,20 +65,20 @@ class TimedPlatform : public HeadlessPlatform {
   TimedPlatform() : shown_(kScreenWidth * kScreenHeight) {
     OnFrame([this](long) {
       samples_[PhaseOf()].push_back(lastFrame_);
-      frameEnd_ = Clock::now();
+      frameEnd_ = ThreadNanoseconds();
     });
   }
   void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override {
     CopyThroughRamp(pixels, shown_.data(), shown_.size(), ramp);
-    lastFrame_ = std::chrono::duration<double, std::nano>(Clock::now() - frameEnd_).count();
+    lastFrame_ = ThreadNanoseconds() - frameEnd_;
     HeadlessPlatform::ShowFrame(pixels, ramp);
   }
-  void StartTiming() { frameEnd_ = Clock::now(); }
+  void StartTiming() { frameEnd_ = ThreadNanoseconds(); }
   std::map<std::string, std::vector<double>> samples_;
 
  private:
   std::vector<uint32_t> shown_;
-  Clock::time_point frameEnd_;
+  double frameEnd_ = 0;  // thread CPU time, ns
   double lastFrame_ = 0;
 };
 
@@ -74,6 +88,10 @@ void BM_ShowPhases(benchmark::State& state) {
     return;
   }
   const double m = MemcpyNanoseconds();
+  if (const char* held = std::getenv("GIFT_BENCH_VECTORS")) {
+    HoldVectorLevel(VectorLevel(std::clamp(std::atoi(held), 0, 3)));
+  }
+  state.counters["vector level"] = double(DrawingVectorLevel());
   for (auto _ : state) {
     TimedPlatform platform;
     platform.SetTickCount(1);
@@ -81,14 +99,32 @@ void BM_ShowPhases(benchmark::State& state) {
     platform.StartTiming();
     RunShow();
     UsePlatform(nullptr);
+    double all = 0;
+    for (auto& [phase, times] : platform.samples_) {
+      for (double t : times) all += t;
+    }
     for (auto& [phase, times] : platform.samples_) {
       std::sort(times.begin(), times.end());
+      double sum = 0;
+      for (double t : times) sum += t;
       state.counters[phase + " median"] = times[times.size() / 2] / m;
       state.counters[phase + " p99"] = times[times.size() * 99 / 100] / m;
+      state.counters[phase + " frames"] = double(times.size());
+      state.counters[phase + " share %"] = 100 * sum / all;
     }
+    // The same figures as a table, easier to read than the counters' one long line.
+    std::printf("%-16s %8s %8s %8s %8s\n", "phase", "median", "p99", "frames", "share");
+    for (const auto& [phase, times] : platform.samples_) {
+      std::printf("%-16s %7.2fM %7.2fM %8zu %7.1f%%\n", phase.c_str(),
+                  state.counters[phase + " median"].value, state.counters[phase + " p99"].value,
+                  times.size(), state.counters[phase + " share %"].value);
+    }
+    std::printf("M = %.0f ns; all frames %.2f s of CPU; vector level %d\n", m, all / 1e9,
+                int(DrawingVectorLevel()));
   }
   state.counters["M ns"] = m;
 }
+// One iteration only: the scenes' records start from program start once a process.
 BENCHMARK(BM_ShowPhases)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

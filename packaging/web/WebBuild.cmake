@@ -19,6 +19,10 @@ set(CLI11_DIR ${CMAKE_BINARY_DIR}/cli11-package CACHE PATH "" FORCE)
 find_package(CLI11 CONFIG REQUIRED)
 set(GIFT_VIDEO OFF CACHE BOOL "No video export in the web build" FORCE)
 
+# WebAssembly SIMD for our own code: the drawing loops have 128-bit forms for it (every browser
+# of the last years and node run it).
+add_compile_options(-msimd128)
+
 add_subdirectory(platform)
 add_subdirectory(greeting)
 add_subdirectory(farewell)

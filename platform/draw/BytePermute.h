@@ -1,18 +1,10 @@
 // 256-entry byte tables looked up sixty-four bytes at a time with AVX-512 VBMI permutes, where the
-// processor has them (chosen at run time; every caller keeps a plain loop for other processors).
+// processor has them (VectorLevel::k512, chosen at run time; every caller keeps other loops).
 #pragma once
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 #define GIFT_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-// True when this processor runs the GIFT_VBMI functions.
-inline bool HasBytePermutes() {
-  static const bool supported = __builtin_cpu_supports("avx512f") &&
-                                __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vbmi");
-  return supported;
-}
 
 // One 256-entry byte table (as four registers) looked up for the bytes whose bit is set in lanes;
 // the others come out 0. The low and the high half of the table are each a 128-byte two-register

@@ -1,5 +1,6 @@
 // The software frame: back buffer, drawing target, display state, blend table, start and release.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/draw/CanvasState.h"
 #include "platform/Platform.h"
@@ -99,5 +100,10 @@ void ClearFrame(int r, int g, int b) {
                           static_cast<uint32_t>(ClampLevel(g)) << 8 |
                           static_cast<uint32_t>(ClampLevel(b));
   uint32_t* target = Canvas().target;
-  std::fill(target, target + kScreenPixels, colour);
+  // Black, the show's only clearing colour, is a byte fill: the C library's widest stores.
+  if (colour == 0) {
+    std::memset(target, 0, kScreenPixels * sizeof(uint32_t));
+  } else {
+    std::fill(target, target + kScreenPixels, colour);
+  }
 }

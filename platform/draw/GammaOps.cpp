@@ -7,7 +7,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
+#include "platform/draw/VectorLevel.h"
 #if defined(__x86_64__)
 #include "platform/draw/BytePermute.h"
 #endif
@@ -37,16 +40,40 @@ bool IsCappedIdentity(const uint8_t* table) {
   return true;
 }
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) size_t CopyCapped256(const uint32_t* __restrict src,
+                                                     uint32_t* __restrict dst, size_t count,
+                                                     uint32_t caps) {
+  const __m256i capVector = _mm256_set1_epi32(static_cast<int>(caps));
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_min_epu8(pixels, capVector));
+  }
+  return i;
+}
+#endif
+
 void CopyCapped(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count,
                 uint32_t caps) {
   size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i capVector = _mm_set1_epi32(static_cast<int>(caps));
-  for (; i + 4 <= count; i += 4) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_min_epu8(pixels, capVector));
-  }
+#if defined(__x86_64__)
+  if (DrawingVectorLevel() >= VectorLevel::k256) i = CopyCapped256(src, dst, count, caps);
 #endif
+  if (DrawingVectorLevel() >= VectorLevel::k128) {
+#if defined(__SSE2__)
+    const __m128i capVector = _mm_set1_epi32(static_cast<int>(caps));
+    for (; i + 4 <= count; i += 4) {
+      const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_min_epu8(pixels, capVector));
+    }
+#elif defined(__wasm_simd128__)
+    const v128_t capVector = wasm_u32x4_splat(caps);
+    for (; i + 4 <= count; i += 4) {
+      wasm_v128_store(dst + i, wasm_u8x16_min(wasm_v128_load(src + i), capVector));
+    }
+#endif
+  }
   for (; i < count; ++i) {
     const uint32_t p = src[i];
     dst[i] = std::min(p & 0xFF0000u, caps & 0xFF0000u) | std::min(p & 0xFF00u, caps & 0xFF00u) |
@@ -133,7 +160,7 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
     return;
   }
 #if defined(__x86_64__)
-  if (HasBytePermutes()) {
+  if (DrawingVectorLevel() >= VectorLevel::k512) {
     CopyThroughPermutes(src, dst, count, tables.red, tables.green, tables.blue);
     return;
   }

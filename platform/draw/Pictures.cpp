@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/draw/CanvasState.h"
+#include "platform/draw/KeyedRows.h"
 #include "platform/files/DataFile.h"
 #include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
@@ -19,22 +16,6 @@ PictureRecord& RecordFor(int picture) {
   const auto index = static_cast<size_t>(picture);
   if (index >= pictures.size()) pictures.resize(index + 1);
   return pictures[index];
-}
-
-// Four pixels at a time with a select rather than a branch: glyph edges would mispredict.
-void KeyedRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int count, uint32_t key) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    const __m128i keyed = _mm_cmpeq_epi32(s, keys);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s)));
-  }
-#endif
-  for (; i < count; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
 }
 
 int ClampComponent(int v) { return std::clamp(v, 0, 255); }
@@ -122,11 +103,8 @@ void DrawKeyedPicture(int picture, int x, int y) {
   const uint32_t key = record->data->key;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
   uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
-  for (int row = 0; row < box.height; ++row) {
-    KeyedRow(src, dst, box.width, key);
-    src += record->width;
-    dst += kScreenWidth;
-  }
+  CopyKeyedRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height,
+                key);
 }
 
 int GetPictureWidth(int picture) {

@@ -3,6 +3,7 @@
 #include "platform/draw/QuadRaster.h"
 
 #include "platform/draw/QuadSpans.h"
+#include "platform/draw/VectorLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +175,7 @@ struct RowWalk {
 
 using Sampler = TexelSource;
 
-// Wide spans when the processor has them; tests may switch them off to compare.
+// Vector spans when the processor has them; tests may switch them off to compare.
 bool& WideSpansWanted() {
   static bool wanted = true;
   return wanted;
@@ -240,12 +241,14 @@ struct SpanBatch {
   const TexelSource* source;
   const SpanSteps* steps;
   uint32_t alpha;
-  bool wide;
+  VectorLevel vectors;
 
   void Flush() {
     if (n == 0) return;
-    if (wide) {
+    if (vectors >= VectorLevel::k256) {
       NearestSpansWide(*source, *steps, spans, n, alpha);
+    } else if (vectors == VectorLevel::k128) {
+      NearestSpans128(*source, *steps, spans, n, alpha);
     } else {
       NearestSpansPlain(*source, *steps, spans, n, alpha);
     }
@@ -309,7 +312,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   }
   SpanSteps steps;
   MakeSpanSteps(originU.step, originV.step, steps);
-  const bool wide = WideSpansWanted() && WideSpansSupported();
+  const VectorLevel vectors = WideSpansWanted() ? DrawingVectorLevel() : VectorLevel::kPlain;
   const Edge* const edges[3] = {&ab, &bc, &ca};
   RowWalk start;
   start.Start(edges, firstRow, lastRow);
@@ -317,7 +320,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   batch.source = &s;
   batch.steps = &steps;
   batch.alpha = alpha;
-  batch.wide = wide;
+  batch.vectors = vectors;
   // The rows, with the walk's bound counts known to the compiler.
   auto rows = [&](auto firsts, auto lasts) {
     RowWalk walk = start;

@@ -19,8 +19,8 @@ struct RasterCorner {
 void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
                 uint32_t* target);
 
-// Nearest-texel spans go eight pixels at a time where the processor allows (the default); off,
-// every span takes the plain loop. Both draw the same pixels; tests switch to compare them.
+// Nearest-texel spans go four or eight pixels at a time where the processor allows (the default);
+// off, every span takes the plain loop. All draw the same pixels; tests switch to compare them.
 void UseWideQuadSpans(bool on);
 
 // The blend of one pixel, each channel (src * a + dst * (255 - a) + 127) / 255, the nearest

@@ -29,6 +29,9 @@ struct SpanStart {
 // in batches, so the wide spans set up their constants once per batch.
 void NearestSpansPlain(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans,
                        int n, uint32_t alpha);
+// The same, pixel for pixel, four at a time (SSE2, WebAssembly SIMD; plain where neither is built).
+void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                     uint32_t alpha);
 // The same, pixel for pixel, eight at a time; only on processors with AVX2.
 void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                       uint32_t alpha);

@@ -1,8 +1,11 @@
 // Nearest-texel quad spans eight pixels at a time with AVX2, chosen at run time.
 #include "platform/draw/QuadSpans.h"
+#include "platform/draw/VectorLevel.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include <algorithm>
 
 #define GIFT_WIDE __attribute__((target("avx2")))
 
@@ -42,15 +45,61 @@ struct Constants {
   __m256i du8, dv8, zero, maxU, maxV, width, key, a, na;
 };
 
+GIFT_WIDE inline int FirstLane(__m256i x) { return _mm256_cvtsi256_si32(x); }
+GIFT_WIDE inline int LastLane(__m256i x) { return _mm256_extract_epi32(x, 7); }
+
+// The texels at (tu, tv), held inside the picture. Along a span the positions move in a straight
+// line, so the eight lie between those of the first and the last pixel. A gather is slow (it loads
+// texel by texel); where the eight come from one row and sixteen columns, or from at most four
+// rows and eight columns, whole rows are loaded and the texels permuted out of them instead.
+GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels, __m256i tu,
+                                                               __m256i tv, const Constants& c,
+                                                               int width) {
+  const int u0 = FirstLane(tu), u7 = LastLane(tu);
+  const int v0 = FirstLane(tv), v7 = LastLane(tv);
+  const int left = std::min(u0, u7);
+  const int columns = std::max(u0, u7) - left;  // beyond the first
+  const int top = std::min(v0, v7);
+  const int rows = std::max(v0, v7) - top;       // beyond the first
+  if (rows == 0 && columns < 16 && width >= 16) {
+    const int base = std::min(left, width - 16);
+    const int* row = texels + top * width + base;
+    const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
+    const __m256i low = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+    const __m256i high = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), at);
+    // Bit 3 of the column picks the second eight; moved up to the sign bit for the blend.
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(low),
+                                                _mm256_castsi256_ps(high),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(at, 28))));
+  }
+  if (rows < 4 && columns < 8 && width >= 8) {
+    const int base = std::min(left, width - 8);
+    const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
+    const int* row = texels + top * width + base;
+    __m256i t = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+    for (int r = 1; r <= rows; ++r) {
+      row += width;
+      const __m256i next = _mm256_permutevar8x32_epi32(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+      t = _mm256_blendv_epi8(t, next, _mm256_cmpeq_epi32(tv, _mm256_set1_epi32(top + r)));
+    }
+    return t;
+  }
+  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(tv, c.width), tu);
+  return _mm256_i32gather_epi32(texels, index, 4);
+}
+
 // The texels of the eight pixels at p.
 template <bool kOpaque>
 GIFT_WIDE inline __m256i Draw8(const int* texels, const Positions& p, const Constants& c,
-                               __m256i d) {
+                               __m256i d, int width) {
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
-  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(tv, c.width), tu);
-  const __m256i t = _mm256_i32gather_epi32(texels, index, 4);
+  const __m256i t = Fetch8(texels, tu, tv, c, width);
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -88,7 +137,7 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
       _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
-                             Draw8<kOpaque>(texels, At(steps, u, v), c, d));
+                             Draw8<kOpaque>(texels, At(steps, u, v), c, d, s.width));
       continue;
     }
     // The last eight pixels are worked out first, from the frame as it is, and stored last:
@@ -96,11 +145,12 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
     const int lastAt = count - 8;
     const __m256i last = Draw8<kOpaque>(
         texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)));
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)), s.width);
     Positions p = At(steps, u, v);
     for (int i = 0; i < lastAt; i += 8) {
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Draw8<kOpaque>(texels, p, c, d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                          Draw8<kOpaque>(texels, p, c, d, s.width));
       p.ua = _mm256_add_epi64(p.ua, c.du8);
       p.ub = _mm256_add_epi64(p.ub, c.du8);
       p.va = _mm256_add_epi64(p.va, c.dv8);
@@ -121,10 +171,7 @@ void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanSt
   }
 }
 
-bool WideSpansSupported() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
+bool WideSpansSupported() { return ProcessorVectorLevel() >= VectorLevel::k256; }
 
 #else
 

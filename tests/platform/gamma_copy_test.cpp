@@ -1,10 +1,12 @@
-// The general ramp copy: every length around the vector widths, set top bytes, every level.
+// The ramp copies: the general one and the capped one of the fades, every length around the vector
+// widths, set top bytes, every level; the capped one with the loop of each vector level.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "platform/draw/Canvas.h"
+#include "platform/draw/VectorLevel.h"
 #include "platform/Presentation.h"
 
 namespace {
@@ -40,6 +42,33 @@ TEST(GammaCopyTest, GeneralRampMapsEveryLevelAndLengthAndClearsTheTopByte) {
     for (size_t i = 0; i < count; ++i) ASSERT_EQ(out[1 + i], Through(in[1 + i], ramp)) << count;
     for (size_t i = count + 1; i < out.size(); ++i) ASSERT_EQ(out[i], 0xDEADBEEFu) << count;
   }
+}
+
+// A fade's ramp (every channel min(i, cap)) is copied as a per-byte minimum.
+TEST(GammaCopyTest, CappedRampAtEveryVectorLevelAndLength) {
+  ResetCanvas();
+  std::mt19937 random(7);
+  GammaRamp ramp;
+  const int caps[3] = {200, 17, 255};
+  for (int i = 0; i < 256; ++i) {
+    ramp.red[i] = uint16_t(std::min(i, caps[0]) * 257);
+    ramp.green[i] = uint16_t(std::min(i, caps[1]) * 257);
+    ramp.blue[i] = uint16_t(std::min(i, caps[2]) * 257);
+  }
+  for (int vectors = 0; vectors <= int(ProcessorVectorLevel()); ++vectors) {
+    HoldVectorLevel(VectorLevel(vectors));
+    for (size_t count = 0; count <= 40; ++count) {
+      std::vector<uint32_t> in(count + 8), out(count + 8, 0xDEADBEEFu);
+      for (uint32_t& p : in) p = random();
+      CopyThroughRamp(in.data() + 1, out.data() + 1, count, ramp);
+      EXPECT_EQ(out[0], 0xDEADBEEFu);
+      for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(out[1 + i], Through(in[1 + i], ramp)) << count << " level " << vectors;
+      }
+      for (size_t i = count + 1; i < out.size(); ++i) ASSERT_EQ(out[i], 0xDEADBEEFu) << count;
+    }
+  }
+  HoldVectorLevel(VectorLevel::k512);
 }
 
 }  // namespace

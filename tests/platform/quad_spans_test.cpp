@@ -1,12 +1,15 @@
-// Wide quad spans against the plain loop: single spans of every length and whole random quads.
+// Vector quad spans (four and eight at a time) against the plain loop: single spans of every length
+// and whole random quads.
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "canvas_fixture.h"
 #include "platform/draw/QuadRaster.h"
 #include "platform/draw/QuadSpans.h"
+#include "platform/draw/VectorLevel.h"
 
 using namespace canvas_fixture;
 
@@ -29,43 +32,55 @@ class QuadSpansTest : public CanvasTest {
   void TearDown() override { UseWideQuadSpans(true); }
 };
 
-// Every length up to four eights in one batch, steps forward and back, small and steep,
-// positions running off both sides of the picture, opaque and translucent, over a frame with a
-// set top byte.
+// Every length up to four eights in one batch, steps forward and back, small and steep, along a
+// texel row and across rows, positions running off both sides of the picture, opaque and
+// translucent, over a frame with a set top byte; in a picture narrower than the wide loop's row
+// windows and in one wider.
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
-  const std::vector<uint32_t> texels = RandomTexels(random, 13, 9, 0x00123456u);
-  const TexelSource source{texels.data(), 13, 9, 0x00123456u};
   const int64_t one = int64_t{1} << 32;
   const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1};
   constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
-  for (int64_t du : stepsU) {
-    for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
-      SpanSteps steps;
-      MakeSpanSteps(du, -du / 2 + one / 5, steps);
-      std::vector<uint32_t> plain(32 * kRow), wide;
-      for (uint32_t& p : plain) p = random();
-      wide = plain;
-      SpanStart plainSpans[32], wideSpans[32];
-      for (int count = 1; count <= 32; ++count) {
-        const int64_t u = int64_t(random() % 20) * one - 3 * one + (random() & 0xFFFFFFFFu);
-        const int64_t v = int64_t(random() % 12) * one - 2 * one + (random() & 0xFFFFFFFFu);
-        const size_t at = size_t(count - 1) * kRow + 5;
-        plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
-        wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
-      }
-      NearestSpansPlain(source, steps, plainSpans, 32, alpha);
-      NearestSpansWide(source, steps, wideSpans, 32, alpha);
-      for (int count = 1; count <= 32; ++count) {
-        const size_t row = size_t(count - 1) * kRow;
-        ASSERT_TRUE(std::equal(plain.begin() + row, plain.begin() + row + kRow, wide.begin() + row))
-            << "count " << count << " du " << du << " alpha " << alpha;
-        ++compared;
+  for (const auto& [w, h] : {std::pair{13, 9}, std::pair{37, 20}}) {
+    const std::vector<uint32_t> texels = RandomTexels(random, w, h, 0x00123456u);
+    const TexelSource source{texels.data(), w, h, 0x00123456u};
+    for (int64_t du : stepsU) {
+      for (const int64_t dv : {-du / 2 + one / 5, int64_t{0}}) {
+        for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
+          SpanSteps steps;
+          MakeSpanSteps(du, dv, steps);
+          std::vector<uint32_t> plain(32 * kRow), wide, four;
+          for (uint32_t& p : plain) p = random();
+          wide = plain;
+          four = plain;
+          SpanStart plainSpans[32], wideSpans[32], fourSpans[32];
+          for (int count = 1; count <= 32; ++count) {
+            const int64_t u = int64_t(random() % (w + 7)) * one - 3 * one + (random() & 0xFFFFFFFFu);
+            const int64_t v = int64_t(random() % (h + 3)) * one - 2 * one + (random() & 0xFFFFFFFFu);
+            const size_t at = size_t(count - 1) * kRow + 5;
+            plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
+            wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
+            fourSpans[count - 1] = SpanStart{four.data() + at, count, u, v};
+          }
+          NearestSpansPlain(source, steps, plainSpans, 32, alpha);
+          NearestSpansWide(source, steps, wideSpans, 32, alpha);
+          NearestSpans128(source, steps, fourSpans, 32, alpha);
+          for (int count = 1; count <= 32; ++count) {
+            const size_t row = size_t(count - 1) * kRow;
+            for (const auto* other : {&wide, &four}) {
+              ASSERT_TRUE(std::equal(plain.begin() + row, plain.begin() + row + kRow,
+                                     other->begin() + row))
+                  << (other == &wide ? "eight" : "four") << " at a time, " << w << " x " << h
+                  << " count " << count << " du " << du << " dv " << dv << " alpha " << alpha;
+            }
+            ++compared;
+          }
+        }
       }
     }
   }
-  EXPECT_EQ(compared, 7 * 4 * 32);
+  EXPECT_EQ(compared, 2 * 7 * 2 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
@@ -91,15 +106,21 @@ TEST_F(QuadSpansTest, RandomQuadsDrawTheSameFramesBothWays) {
     const int alpha = round % 5 == 0 ? 255 : int(random() % 256);
     SizeQuad(quad, w, h);
     if (round % 4 != 1) TurnQuad(quad, angle, 0);
-    for (const bool wide : {false, true}) {
+    std::memcpy(BackBuffer(), frame.data(), frame.size() * 4);
+    UseWideQuadSpans(false);
+    DrawQuad(quad, x, y, alpha);
+    plain.assign(BackBuffer(), BackBuffer() + frame.size());
+    UseWideQuadSpans(true);
+    for (const VectorLevel vectors : {VectorLevel::k128, VectorLevel::k256}) {
       std::memcpy(BackBuffer(), frame.data(), frame.size() * 4);
-      UseWideQuadSpans(wide);
+      HoldVectorLevel(vectors);
       DrawQuad(quad, x, y, alpha);
-      if (!wide) plain.assign(BackBuffer(), BackBuffer() + frame.size());
+      HoldVectorLevel(VectorLevel::k512);
+      for (size_t i = 0; i < frame.size(); ++i) differing += BackBuffer()[i] != plain[i];
+      ASSERT_EQ(differing, 0) << "vector level " << int(vectors) << ", quad " << quad << " " << w
+                              << " x " << h << " turned " << angle << " at " << x << ", " << y
+                              << " alpha " << alpha;
     }
-    for (size_t i = 0; i < frame.size(); ++i) differing += BackBuffer()[i] != plain[i];
-    ASSERT_EQ(differing, 0) << "quad " << quad << " " << w << " x " << h << " turned " << angle
-                            << " at " << x << ", " << y << " alpha " << alpha;
     // Keep some of what was drawn, so later quads land on blended pixels too.
     if (round % 7 == 0) frame = plain;
   }

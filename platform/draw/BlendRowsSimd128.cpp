@@ -1,0 +1,62 @@
+// The mixing loop of the web build: four pixels at a time with WebAssembly SIMD, each share of the
+// blend table worked out as a widening multiply and a shift. Builds without either vector set
+// get the same loop one pixel at a time (their processor level never asks for it).
+#include "platform/draw/BlendRows.h"
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+
+namespace {
+
+// x * multiplier >> (8 + shift) for the eight 16-bit lanes of x, as 16-bit lanes.
+inline v128_t Share(v128_t x, v128_t multiplier, uint32_t shift) {
+  return wasm_u16x8_narrow_i32x4(
+      wasm_u32x4_shr(wasm_u32x4_extmul_low_u16x8(x, multiplier), 8 + shift),
+      wasm_u32x4_shr(wasm_u32x4_extmul_high_u16x8(x, multiplier), 8 + shift));
+}
+
+}  // namespace
+
+void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
+                int rows, MixShares k) {
+  const v128_t pm = wasm_u16x8_splat(k.picture.multiplier);
+  const v128_t tm = wasm_u16x8_splat(k.target.multiplier);
+  const uint32_t ps = static_cast<uint32_t>(k.picture.shift);
+  const uint32_t ts = static_cast<uint32_t>(k.target.shift);
+  const v128_t colour = wasm_u32x4_splat(0x00FFFFFFu);
+  const v128_t zero = wasm_u32x4_splat(0);
+  for (int row = 0; row < rows; ++row) {
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+      const v128_t s = wasm_v128_load(src + i);
+      const v128_t d = wasm_v128_load(dst + i);
+      const v128_t lo = wasm_i16x8_add(Share(wasm_u16x8_extend_low_u8x16(s), pm, ps),
+                                       Share(wasm_u16x8_extend_low_u8x16(d), tm, ts));
+      const v128_t hi = wasm_i16x8_add(Share(wasm_u16x8_extend_high_u8x16(s), pm, ps),
+                                       Share(wasm_u16x8_extend_high_u8x16(d), tm, ts));
+      // The narrowing caps each sum at 255; the top byte of every pixel comes out 0.
+      const v128_t mixed = wasm_v128_and(wasm_u8x16_narrow_i16x8(lo, hi), colour);
+      wasm_v128_store(dst + i, wasm_v128_bitselect(d, mixed, wasm_i32x4_eq(s, zero)));
+    }
+    for (; i < width; ++i) {
+      if (src[i] != 0) dst[i] = MixPixel(src[i], dst[i], k);
+    }
+    src += srcStride;
+    dst += dstStride;
+  }
+}
+
+#elif !defined(__x86_64__)
+
+void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
+                int rows, MixShares k) {
+  for (int row = 0; row < rows; ++row) {
+    for (int i = 0; i < width; ++i) {
+      if (src[i] != 0) dst[i] = MixPixel(src[i], dst[i], k);
+    }
+    src += srcStride;
+    dst += dstStride;
+  }
+}
+
+#endif

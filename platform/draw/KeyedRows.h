@@ -1,0 +1,11 @@
+// Keyed copies: rows of a picture copied onto the target except the pixels equal to the key.
+#pragma once
+#include <cstdint>
+
+#include "platform/draw/VectorLevel.h"
+
+// Copies rows of width pixels from src (advancing srcStride pixels a row) to dst (dstStride),
+// leaving the target pixel wherever the picture's equals key. `vectors` picks the loop: at most
+// the processor's level (DrawingVectorLevel() in the show; tests compare every level).
+void CopyKeyedRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* dst,
+                   int dstStride, int width, int rows, uint32_t key);
