@@ -3,12 +3,11 @@
 // show seconds, speed as a multiple of real time (wall clock, and from the process's CPU time
 // spread over two cores), the wall seconds of rendering, colour conversion and encoding (the
 // encoder's own threads run beside the show, so their work shows as waiting in "encode"), and the
-// file's size. Each run has a process of its own: the show keeps its state in globals.
+// file's size. Both runs play in this process, one after the other, each in a run of its own.
 #include <benchmark/benchmark.h>
 
 #if GIFT_VIDEO
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +17,7 @@
 
 namespace {
 
+// CPU time of the whole process, every thread counted, the encoder's ended ones too.
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -27,36 +27,22 @@ double CpuSeconds() {
 
 struct Outcome {
   RenderReport report;
-  double cpu = 0;  // seconds of CPU time of the run's process, all its threads
+  double cpu = 0;  // seconds of CPU time the run took, all its threads
   int exitCode = -1;
 };
 
-// Runs the show in a child process and answers what it reported.
-Outcome RunInChild(bool video, const std::string& file) {
-  int channel[2];
+// Runs the show as giftshow-render does and answers what it reported.
+Outcome Run(bool video, const std::string& file) {
   Outcome outcome;
-  if (pipe(channel) != 0) return outcome;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    Outcome mine;
-    std::filesystem::current_path(GIFT_SHOW_DIR);
-    RenderOptions options;
-    options.seedGiven = true;
-    options.seed = 5;
-    options.fps = 60;
-    if (video) options.video = file;
-    mine.exitCode = RunRender(options, &mine.report);
-    mine.cpu = CpuSeconds();
-    const ssize_t wrote = write(channel[1], &mine, sizeof mine);
-    _exit(wrote == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
-  }
-  close(channel[1]);
-  if (child > 0) {
-    if (read(channel[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) outcome.exitCode = -1;
-    waitpid(child, nullptr, 0);
-  }
-  close(channel[0]);
+  std::filesystem::current_path(GIFT_SHOW_DIR);
+  RenderOptions options;
+  options.seedGiven = true;
+  options.seed = 5;
+  options.fps = 60;
+  if (video) options.video = file;
+  const double cpuBefore = CpuSeconds();
+  outcome.exitCode = RunRender(options, &outcome.report);
+  outcome.cpu = CpuSeconds() - cpuBefore;
   return outcome;
 }
 
@@ -65,7 +51,7 @@ void BM_WholeShow(benchmark::State& state, bool video) {
       (std::filesystem::temp_directory_path() / ("giftshow-export-" + std::to_string(getpid()) + ".mp4")).string();
   Outcome outcome;
   for (auto _ : state) {
-    outcome = RunInChild(video, file);
+    outcome = Run(video, file);
     if (outcome.exitCode != 0) state.SkipWithError("the run failed");
   }
   const RenderReport& report = outcome.report;

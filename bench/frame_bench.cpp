@@ -18,6 +18,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/draw/VectorLevel.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -96,7 +97,6 @@ std::vector<uint32_t> BigRose(uint32_t seed) {
 }
 
 void LoadScene() {
-  ResetCanvas();
   LoadPicture(20, WritePicture("bigrose.scr", 880, 580, BigRose(5)).c_str(), 1);
   LoadPicture(260, WritePicture("back0.scr", 640, 480, Background(1)).c_str(), 0);
   LoadPicture(261, WritePicture("back1.scr", 640, 480, Background(2)).c_str(), 0);
@@ -238,6 +238,7 @@ void TimeFrames(benchmark::State& state, VectorLevel vectors) {
     return;
   }
   HoldVectorLevel(vectors);
+  RunContext run;  // drawing only: no realisation
   LoadScene();
   std::vector<uint32_t> screen(kFramePixels);
   // M is timed in the same benchmark, just before its frames, as the best of a few copies (as the

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/VectorLevel.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 
 namespace {
@@ -49,7 +49,7 @@ double MemcpyNanoseconds() {
 // Which part of the show a frame belongs to, read from the scenes' records after the frame.
 std::string PhaseOf() {
   if (CurrentShowScene() == ShowScene::farewell) return "farewell";
-  const GreetingState& g = greetingState;
+  const GreetingState& g = Greeting().state;
   if (g.swingOn) return "rose";
   if (g.pulseOn) return "pulse";
   if (g.swingAwayOn) return g.scrollerOn ? "swing+scroller" : "swing";
@@ -95,10 +95,9 @@ void BM_ShowPhases(benchmark::State& state) {
   for (auto _ : state) {
     TimedPlatform platform;
     platform.SetTickCount(1);
-    UsePlatform(&platform);
+    ShowRun run(&platform);
     platform.StartTiming();
     RunShow();
-    UsePlatform(nullptr);
     double all = 0;
     for (auto& [phase, times] : platform.samples_) {
       for (double t : times) all += t;

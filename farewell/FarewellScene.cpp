@@ -1,7 +1,7 @@
 // The farewell loop: background, the credits roll, the colour fades of picture and music, the petals.
 #include "farewell/FarewellScene.h"
 
-#include "farewell/FarewellState.h"
+#include "farewell/FarewellRecords.h"
 #include "farewell/Petals.h"
 #include "platform/Numbers.h"
 #include "platform/Presentation.h"
@@ -30,7 +30,7 @@ constexpr float kVolumeRise = 0.08f;
 
 void DrawCredits() {
   for (int k = 0; k < 24; ++k) {
-    const float y = creditPositions[k] - farewellState.rollOffset;
+    const float y = creditPositions[k] - Farewell().state.rollOffset;
     // A credit is drawn only while its top edge lies strictly between -58 and 481.
     if (y > -58.0f && y < 481.0f) {
       const int x = 320 - GetPictureWidth(k + 4) / 2;
@@ -40,7 +40,7 @@ void DrawCredits() {
 }
 
 void StepRollOrFadeOut() {
-  FarewellState& s = farewellState;
+  FarewellState& s = Farewell().state;
   if (s.rollOffset < kRollEnd) {
     s.rollOffset = s.rollOffset + kRollStep;
     return;
@@ -57,7 +57,7 @@ void StepRollOrFadeOut() {
 }
 
 void StepFadeIn() {
-  FarewellState& s = farewellState;
+  FarewellState& s = Farewell().state;
   if (s.fadingIn != 1) return;
   if (s.musicVolume < 100.0f) {
     s.musicVolume = s.musicVolume + kVolumeRise;
@@ -68,9 +68,9 @@ void StepFadeIn() {
   if (s.gammaBlue < 255.0f) s.gammaBlue = s.gammaBlue + kBlueRise;
 }
 
-void RunFarewellScene() {
+bool RunFarewellScene() {
   StartPetals();
-  FarewellState& s = farewellState;
+  FarewellState& s = Farewell().state;
   s.gammaRed = 0.0f;
   s.gammaGreen = 0.0f;
   s.gammaBlue = 0.0f;
@@ -89,6 +89,7 @@ void RunFarewellScene() {
     SetScreenGamma(Nearest(s.gammaRed), Nearest(s.gammaGreen), Nearest(s.gammaBlue), 0);
     PresentFrame();
     PollKeys();
-    if (IsKeyDown(kEscape) || s.sceneState == 0) return;
+    // Escape held in the very frame the fade-out ends still counts as the scene's end.
+    if (IsKeyDown(kEscape) || s.sceneState == 0) return s.sceneState == 0;
   }
 }

@@ -1,8 +1,9 @@
 // The farewell scene's entry point, called once by the show's main routine at the hand-over.
 #pragma once
 
-// Runs the farewell loop until its fade-out has ended or Escape is held.
-void RunFarewellScene();
+// Runs the farewell loop until its fade-out has ended or Escape is held: true when the fade-out
+// ended it, false when Escape did.
+bool RunFarewellScene();
 
 // Roll position of each credit's top edge, pixels; credit k is picture k + 4.
 extern const float creditPositions[24];

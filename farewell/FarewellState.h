@@ -12,5 +12,4 @@ struct FarewellState {
   float musicVolume;   // farewell module volume, 0..100 scale of SetMusicVolume
 };
 
-// The one farewell record of the program.
-extern FarewellState farewellState;
+// The run's one farewell record is FarewellRecords::state (FarewellRecords.h).

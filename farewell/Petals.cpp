@@ -5,9 +5,8 @@
 
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
+#include "farewell/FarewellRecords.h"
 #include "platform/Presentation.h"
-
-std::array<PetalRecord, kPetalCount> petals{};
 
 void SpawnPetal(PetalRecord& record) {
   // The random numbers are drawn in this order; a seeded run repeats them exactly.
@@ -23,11 +22,11 @@ void SpawnPetal(PetalRecord& record) {
 }
 
 void StartPetals() {
-  for (PetalRecord& record : petals) SpawnPetal(record);
+  for (PetalRecord& record : Farewell().petals) SpawnPetal(record);
 }
 
 void UpdatePetals() {
-  for (PetalRecord& record : petals) {
+  for (PetalRecord& record : Farewell().petals) {
     if (record.topY > 480.0f) SpawnPetal(record);
     record.topY = record.topY + record.fallSpeed;
     record.swayPhase = record.swayPhase + 0.04f;
@@ -36,7 +35,7 @@ void UpdatePetals() {
 
 void DrawPetals() {
   BeginQuads();
-  for (const PetalRecord& record : petals) {
+  for (const PetalRecord& record : Farewell().petals) {
     const double phase = record.swayPhase;
     const double speed = record.fallSpeed;
     const int x = Nearest(PortableSin(phase) * record.swayAmplitude + record.baseX);

@@ -16,8 +16,7 @@ struct PetalRecord {
 
 constexpr int kPetalCount = 23;
 
-// The petals, always visited first to last.
-extern std::array<PetalRecord, kPetalCount> petals;
+// The run's petals are FarewellRecords::petals (FarewellRecords.h).
 
 void SpawnPetal(PetalRecord& record);  // new random values, drawn in a fixed order
 void StartPetals();                    // farewell set-up: spawns every petal, first to last

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/Presentation.h"
 
@@ -15,7 +15,7 @@ constexpr int kCentreX = 320;             // pixels: the pulse stays centred on 
 constexpr int kCentreY = 240;
 
 void DrawBeatPulse() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.swingOn != 0 || s.pulseOn != 1) return;
   BeginQuads();
   s.swingAngleA = s.swingAngleA + kPulseAngleStep;

@@ -1,6 +1,6 @@
 // The greeting scene's per-frame effects, called by the greeting loop in this order each frame:
 // StepRoseSpiral, StepSwingAway, DrawBeatPulse, StepPictureWipe, StepWaveScroller, StepBursts.
-// Each tests its own flags in greetingState first and returns at once when it is off.
+// Each tests its own flags in the run's GreetingState first and returns at once when it is off.
 #pragma once
 
 void StepRoseSpiral();    // the rose mixed into the blend buffer on its shrinking circle

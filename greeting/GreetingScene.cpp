@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/Presentation.h"
 
@@ -23,7 +23,7 @@ int AsSignedByte(int value) { return static_cast<int>(static_cast<int8_t>(value 
 
 // The fields the scene assigns before its loop; the others keep their zero from program start.
 void SetSceneStartFields() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   s.fadeLevel = 255.0f;
   s.musicVolume = 0.0f;
   s.burstsOn = 0;
@@ -61,7 +61,7 @@ bool IsBeatRow(int row) {
 
 // Order position 9: the pulse runs; its beat rows, and row 63 where the swing-away takes over.
 void ApplyBeatTable(int row) {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   s.swingOn = 0;
   s.pulseOn = 1;
   if (IsBeatRow(row)) {
@@ -78,7 +78,7 @@ void ApplyBeatTable(int row) {
 
 // The music drives the scene until position 10, row 0 starts the scroller and the bursts.
 void ApplyMusicTable(int position, int row) {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (position == 9 && row == 0 && s.roseFreed == 0) {
     FreePicture(kRosePicture);
     s.roseFreed = 1;
@@ -99,7 +99,7 @@ void ApplyMusicTable(int position, int row) {
 // O slows the scroller, P speeds it up, in half-pixel steps between 1.0 and 4.0. Both releases are
 // taken every frame, so one made at a bound is used up.
 void ApplySpeedKeys() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (WasKeyReleased(kKeyO) && s.scrollSpeed >= 1.5f) s.scrollSpeed -= 0.5f;
   if (WasKeyReleased(kKeyP) && s.scrollSpeed < 4.0f) s.scrollSpeed += 0.5f;
 }
@@ -107,7 +107,7 @@ void ApplySpeedKeys() {
 // One fade-out step: 508 half-level steps from 255 to 1, then one frame that ends the scene; the
 // music falls by 0.13 in each of those frames.
 void StepFadeOut() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.sceneState != 1) return;
   if (s.fadeLevel > 1.0f) {
     s.fadeLevel -= 0.5f;
@@ -130,7 +130,7 @@ bool RunGreetingScene() {
   SetScreenGamma(0, 0, 0, 1);  // the ramp in force becomes the reference every later fade caps against
   ClearFrame(0, 0, 0);
 
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   for (;;) {
     if (s.swingAwayOn != 0 || s.pulseOn != 0) ClearFrame(0, 0, 0);
 

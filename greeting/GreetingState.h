@@ -41,8 +41,4 @@ struct GreetingState {
   std::string scrollText;    // the scroller's message, code page 1251 bytes; markers fire into "_"
 };
 
-// The one greeting record of the program.
-extern GreetingState greetingState;
-
-// Back to the zero-filled state of program start (tests; the show never calls it).
-void ResetGreetingState();
+// The run's one greeting record is GreetingRecords::state (GreetingRecords.h).

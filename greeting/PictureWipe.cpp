@@ -1,6 +1,6 @@
 // The picture wipe: the greeting's backgrounds dropping in, sliding away over the next, at rest.
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/Presentation.h"
 
@@ -15,7 +15,7 @@ enum WipeMode { kDropIn = 0, kSlideAway = 1, kAtRest = 2 };
 
 // The first background falls in from above, slowing down until it rests at the origin.
 void UpdateDropIn() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.wipeOffset < 0.0f) {
     s.wipeOffset += s.wipeVelocity;
     s.wipeVelocity += kDropInSpeedChange;
@@ -28,7 +28,7 @@ void UpdateDropIn() {
 
 // The current background slides down ever faster; once below the screen the next one is current.
 void UpdateSlideAway() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.wipeOffset < kSlideAwayEnd) {
     s.wipeOffset += s.wipeVelocity;
     s.wipeVelocity += kSlideAwaySpeedChange;
@@ -44,7 +44,7 @@ void UpdateSlideAway() {
 }  // namespace
 
 void StepPictureWipe() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.wipeOn != 1) return;
 
   // The wipe covers the previous frame: the next picture lies beneath a slide-away, black otherwise.

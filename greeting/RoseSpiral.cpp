@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
@@ -20,7 +20,7 @@ constexpr double kCentreY = -50.0;
 constexpr int kRosePicture = 1;
 
 void StepRoseSpiral() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.swingOn == 0) return;
 
   s.swingAngleA = s.swingAngleA + kRoseAngleStep;

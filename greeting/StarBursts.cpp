@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
-
-std::array<BurstRecord, kBurstCount> bursts{};
 
 // The float next above 225.0 (225.0000153), not 225 itself: with it a star shrinks from 60 pixels
 // to between 3.3 and 4.2 over a burst's life whatever its growth and limit.
@@ -33,12 +31,12 @@ void RespawnBurst(BurstRecord& record) {
 }
 
 void StartBursts() {
-  for (BurstRecord& record : bursts) RespawnBurst(record);
+  for (BurstRecord& record : Greeting().bursts) RespawnBurst(record);
 }
 
 void UpdateBursts() {
-  const float spin = greetingState.burstSpin;
-  for (BurstRecord& record : bursts) {
+  const float spin = Greeting().state.burstSpin;
+  for (BurstRecord& record : Greeting().bursts) {
     // A burst that reached its limit was drawn there once last frame; it starts again now.
     if (record.radius >= record.radiusLimit) RespawnBurst(record);
     record.starSize = record.starSize - record.starShrink;
@@ -52,9 +50,9 @@ void UpdateBursts() {
 }
 
 void DrawBursts() {
-  const float twist = greetingState.burstTwist;
+  const float twist = Greeting().state.burstTwist;
   BeginQuads();
-  for (const BurstRecord& record : bursts) {
+  for (const BurstRecord& record : Greeting().bursts) {
     const int edge = Nearest(record.starSize);
     float a = record.baseAngle;  // radians, horizontal running angle
     float b = record.baseAngle;  // radians, vertical running angle
@@ -76,7 +74,7 @@ void DrawBursts() {
 }
 
 void StepBursts() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.burstsOn == 0) return;
   UpdateBursts();
   DrawBursts();

@@ -20,10 +20,7 @@ constexpr int kBurstCount = 3;
 constexpr int kStarsPerBurst = 18;
 constexpr int kBurstClockPeriod = 1500;  // frames between changes of ring shape and spin
 
-// The bursts, always visited first to last. StartBursts (GreetingEffects.h) fills them once;
-// StepBursts runs UpdateBursts, then DrawBursts, each frame while greetingState.burstsOn is set.
-extern std::array<BurstRecord, kBurstCount> bursts;
-
+// The run's bursts are GreetingRecords::bursts (GreetingRecords.h).
 void RespawnBurst(BurstRecord& record);  // new random values, drawn in a fixed order
 void UpdateBursts();                     // respawn at the limit, shrink, grow, fade, spin
 void DrawBursts();                       // 18 unturned star quads per burst

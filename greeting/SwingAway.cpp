@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
@@ -16,7 +16,7 @@ constexpr int kLastDrift = 640;             // the swing-away ends once the drif
 constexpr int kSwingPicture = 0;
 
 void StepSwingAway() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.swingAwayOn != 0) {
     // Both angles run backwards from where the rose spiral and the beat pulse left them.
     s.swingAngleA = s.swingAngleA - s.swingAwayStepA;

@@ -1,18 +1,12 @@
 // The wave scroller: sixteen glyph slots on a drifting sine wave, and the text's marker characters.
-#include "greeting/WaveScroller.h"
-
 #include <cmath>
 #include <string>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
-
-int32_t nextGlyphY = 0;
-
-void ResetWaveScroller() { nextGlyphY = 0; }
 
 namespace {
 
@@ -26,13 +20,13 @@ constexpr size_t kNoCharacter = std::string::npos;
 size_t TextIndex(int32_t position) {
   if (position < 1) position = 1;
   const size_t index = static_cast<size_t>(position) - 1;
-  return index < greetingState.scrollText.size() ? index : kNoCharacter;
+  return index < Greeting().state.scrollText.size() ? index : kNoCharacter;
 }
 
 // Reads the slot's character, acts on a marker, and draws the glyph at the height left by the
 // previous slot. A slot that finds no character even after the restart draws nothing.
 void StepSlot(int k, int x) {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   size_t index = TextIndex(s.scrollIndex + k);
   if (index == kNoCharacter) {
     s.scrollIndex = 0;  // the text starts over within this very slot
@@ -55,20 +49,20 @@ void StepSlot(int k, int x) {
     s.fadeLevel = 255.0f;
     s.scrollText[index] = '_';
   }
-  if (c != '_') DrawKeyedPicture(g, x, nextGlyphY);
+  if (c != '_') DrawKeyedPicture(g, x, Greeting().nextGlyphY);
 }
 
 }  // namespace
 
 void StepWaveScroller() {
-  GreetingState& s = greetingState;
+  GreetingState& s = Greeting().state;
   if (s.scrollerOn == 0) return;
 
   float p = s.scrollPhase;
   int x = s.scrollX;
   for (int k = 0; k < kSlots; ++k) {
     StepSlot(k, x);
-    nextGlyphY = Nearest(150.0 * PortableSin(static_cast<double>(p)) + 220.0);
+    Greeting().nextGlyphY = Nearest(150.0 * PortableSin(static_cast<double>(p)) + 220.0);
     x += kSlotWidth;
     p += s.scrollPhaseStep;
   }

@@ -1,21 +1,18 @@
-// The realisation in use behind the presentation operations.
+// The realisation in use behind the presentation operations, and the sleep every realisation shares.
 #include "platform/Platform.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-namespace {
-Platform* current = nullptr;
-}
-
-void UsePlatform(Platform* platform) { current = platform; }
+#include "platform/RunContext.h"
 
 Platform& CurrentPlatform() {
-  // Every program chooses a realisation before the first operation; running without one is a
-  // programming error, not a user's.
-  if (current == nullptr) std::abort();
-  return *current;
+  // Every run that plays names its realisation; an operation that needs one in a run without it
+  // is a programming error, not a user's.
+  Platform* device = CurrentRun().device;
+  if (device == nullptr) std::abort();
+  return *device;
 }
 
 void Platform::Sleep(uint64_t counterTicks) {

@@ -1,5 +1,5 @@
-// The table of device services behind the presentation operations. Start-up fills it with the SDL
-// realisation (show/main.cpp); tests and tools fill it with the headless one or a recording one.
+// The table of device services behind the presentation operations. The program's run uses the SDL
+// realisation (show/main.cpp); tests and tools run on the headless one or a recording one.
 // The software parts (pictures, drawing, quads, gamma ramp, keyboard flags, text file, random
 // generator) are shared by every realisation and live beside this table, not in it.
 #pragma once
@@ -61,6 +61,6 @@ class Platform {
   virtual void ReleaseMusic() = 0;
 };
 
-// The realisation in use. Only show/ (and tests, tools) choose it.
-void UsePlatform(Platform* platform);
+// The realisation of the current run (RunContext::device). Only show/ (and tests, tools) choose it,
+// when they make the run.
 Platform& CurrentPlatform();

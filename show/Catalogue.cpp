@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "show/CodePage1251.h"
 #include "platform/Presentation.h"
 
@@ -114,7 +114,7 @@ void LoadGreetingResources() {
     BindQuad(n + 1, n + 3);
   }
   OpenTextFile(0, "text");
-  greetingState.scrollText = ReadTextLine();
+  Greeting().state.scrollText = ReadTextLine();
   for (const char ch : glyphChars) LoadGlyph(static_cast<unsigned char>(ch));
   for (const char ch : extraGlyphChars) LoadExtraGlyph(static_cast<unsigned char>(ch));
   LoadPicture(260, "scr.scr", 0);

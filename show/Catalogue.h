@@ -51,7 +51,7 @@ const std::vector<CataloguePicture>& CataloguePictures();
 // Every name under which the show may open a picture file (first and fallback names).
 std::set<std::string> CataloguePictureNames();
 
-// Loads every greeting picture, binds the greeting quads and reads greetingState.scrollText.
+// Loads every greeting picture, binds the greeting quads and reads the greeting's scrollText.
 void LoadGreetingResources();
 // Loads every farewell picture and binds the petal quads.
 void LoadFarewellResources();

@@ -3,16 +3,16 @@
 #include "show/ShowSequence.h"
 
 #include "farewell/FarewellScene.h"
-#include "farewell/FarewellState.h"
 #include "greeting/GreetingScene.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "show/Catalogue.h"
 #include "show/ShowMessages.h"
+#include "show/ShowRun.h"
 
 namespace {
 
-const ShowObserver* observer = nullptr;
-ShowScene scene = ShowScene::none;
+ShowRecords& Records() { return *CurrentRun().show; }
 
 constexpr const char* kErrorTitle = "Error";
 constexpr const char* kNoGraphics = "Can't open DirectX 7 Or later";
@@ -38,20 +38,25 @@ constexpr const char* kClosingText =
 void StartSceneMusic(const char* file, int volume) {
   if (!StartMusic()) return;
   const bool loaded = LoadMusic(0, file);
+  const ShowObserver* observer = Records().observer;
   if (observer != nullptr && observer->musicLoaded) observer->musicLoaded(0, file, loaded);
   PlayMusic(0);
   SetMusicVolume(0, volume);
 }
 
 void Begin(ShowScene next) {
-  scene = next;
-  if (observer != nullptr && observer->sceneStarting) observer->sceneStarting(next);
+  ShowRecords& records = Records();
+  records.scene = next;
+  if (records.observer != nullptr && records.observer->sceneStarting)
+    records.observer->sceneStarting(next);
 }
 
 void End(bool finished) {
-  const ShowScene ended = scene;
-  scene = ShowScene::none;
-  if (observer != nullptr && observer->sceneEnded) observer->sceneEnded(ended, finished);
+  ShowRecords& records = Records();
+  const ShowScene ended = records.scene;
+  records.scene = ShowScene::none;
+  if (records.observer != nullptr && records.observer->sceneEnded)
+    records.observer->sceneEnded(ended, finished);
 }
 
 void ReleaseFacilities() {
@@ -100,9 +105,7 @@ void RunScenes() {
   LoadFarewellResources();
   StartSceneMusic("final.xm", 1);  // 1 is 0 on the player's scale
   Begin(ShowScene::farewell);
-  RunFarewellScene();
-  // The farewell loop clears sceneState once its fade-out is over; otherwise Escape ended it.
-  End(farewellState.sceneState == 0);
+  End(RunFarewellScene());
 
   StopMusic();
   CloseShowScreen();
@@ -111,13 +114,14 @@ void RunScenes() {
 
 }  // namespace
 
-int RunShow() {
-  scene = ShowScene::none;
+int RunShow(const ShowObserver* observer) {
+  ShowRecords& records = Records();
+  records.scene = ShowScene::none;
+  records.observer = observer;
   RunScenes();
   ReleaseFacilities();
+  records.observer = nullptr;
   return 0;
 }
 
-void SetShowObserver(const ShowObserver* o) { observer = o; }
-
-ShowScene CurrentShowScene() { return scene; }
+ShowScene CurrentShowScene() { return Records().scene; }

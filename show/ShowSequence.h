@@ -14,11 +14,10 @@ struct ShowObserver {
   std::function<void(int slot, const char* file, bool loaded)> musicLoaded;
 };
 
-// Called by the program's main routine once a platform is in use. Runs the whole show in this
-// thread and answers the program's exit code, 0 on every path.
-int RunShow();
+// Called by the program's main routine inside a run (ShowRun, show/ShowRun.h). Runs the whole show
+// in this thread and answers the program's exit code, 0 on every path. observer (tools only; null
+// for none) is told what happens while it runs.
+int RunShow(const ShowObserver* observer = nullptr);
 
-// The observer of the next RunShow calls; nullptr for none. Tools only.
-void SetShowObserver(const ShowObserver* observer);
-// The scene whose loop runs now; none before, between and after the scenes.
+// The scene whose loop runs now in the current run; none before, between and after the scenes.
 ShowScene CurrentShowScene();

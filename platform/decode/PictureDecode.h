@@ -15,15 +15,21 @@ struct DecodedPicture {
 constexpr int kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPictureBytes = 256ull * 1024 * 1024;
 
-// AddJpegDecoder and AddPngDecoder (declared in Presentation.h) are defined with the decoders.
-// Back to program start: BMP only. For tests and for runs that start the show again in one process.
-void ResetDecoders();
+// The formats decoded besides BMP, which is always decoded. A run starts with BMP only;
+// AddJpegDecoder and AddPngDecoder (Presentation.h) add the others to the run's set.
+struct PictureFormats {
+  bool jpeg = false;
+  bool png = false;
+};
+// Every format: for tools that read pictures the way a started show does.
+constexpr PictureFormats kEveryPictureFormat{true, true};
 
 // Recognises the format by content: "BM" is a BMP; any other file is offered to the JPEG decoder
-// (if added; first two bytes FF D8) and then to the PNG decoder (if added; the PNG signature).
-// Returns false when no decoder accepts the bytes; out is then empty (0 x 0, no pixels).
-// Called by LoadPicture with the whole file already read.
-bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture& out);
+// (if among formats; first two bytes FF D8) and then to the PNG decoder (if among formats; the
+// PNG signature). Returns false when no decoder accepts the bytes; out is then empty (0 x 0, no
+// pixels). Called by LoadPicture with the whole file already read.
+bool DecodePicture(const uint8_t* data, size_t size, const PictureFormats& formats,
+                   DecodedPicture& out);
 
 // The single decoders, for DecodePicture and the tests. Each returns false and leaves out empty
 // when the bytes are not a picture of its format that it can decode within the limits above.

@@ -5,33 +5,38 @@
 #include "platform/draw/CanvasState.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
 constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
 
-uint16_t blendTable[256][256];  // [i][j], see BuildBlendTable
-bool blendTableBuilt = false;
+// T[i][j], see BlendTableRow: the same for every run, made once.
+struct BlendTableRows {
+  uint16_t rows[256][256];
+};
 
-GammaRamp ZeroRamp() { return GammaRamp{}; }
-
-CanvasState MakeCanvas() {
-  CanvasState canvas;
-  canvas.backBuffer.assign(kScreenPixels, 0);
-  canvas.target = canvas.backBuffer.data();
-  canvas.rampInForce = IdentityRamp();
-  canvas.referenceRamp = ZeroRamp();
-  return canvas;
+BlendTableRows MakeBlendTable() {
+  BlendTableRows table;
+  for (int i = 0; i < 256; ++i) {
+    for (int j = 0; j < 256; ++j) {
+      table.rows[i][j] = static_cast<uint16_t>((i * 256) / (65280 / (j + 1)));
+    }
+  }
+  return table;
 }
 
 int ClampLevel(int v) { return std::clamp(v, 0, 255); }
 
 }  // namespace
 
-CanvasState& Canvas() {
-  static CanvasState canvas = MakeCanvas();
-  return canvas;
-}
+CanvasState::CanvasState()
+    : backBuffer(kScreenPixels, 0),
+      target(backBuffer.data()),
+      rampInForce(IdentityRamp()),
+      referenceRamp{} {}
+
+CanvasState& Canvas() { return CurrentRun().canvas; }
 
 PictureRecord* FindPicture(int picture) {
   auto& pictures = Canvas().pictures;
@@ -40,19 +45,9 @@ PictureRecord* FindPicture(int picture) {
   return record.data ? &record : nullptr;
 }
 
-void BuildBlendTable() {
-  if (blendTableBuilt) return;
-  for (int i = 0; i < 256; ++i) {
-    for (int j = 0; j < 256; ++j) {
-      blendTable[i][j] = static_cast<uint16_t>((i * 256) / (65280 / (j + 1)));
-    }
-  }
-  blendTableBuilt = true;
-}
-
 const uint16_t* BlendTableRow(int i) {
-  BuildBlendTable();
-  return blendTable[i];
+  static const BlendTableRows table = MakeBlendTable();
+  return table.rows[i];
 }
 
 uint32_t* BackBuffer() { return Canvas().backBuffer.data(); }
@@ -69,23 +64,7 @@ void FreeAllPictures() {
   canvas.rampInForce = IdentityRamp();
 }
 
-void ResetCanvas() {
-  CanvasState& canvas = Canvas();
-  canvas.pictures.clear();
-  canvas.blendBuffer.reset();
-  std::fill(canvas.backBuffer.begin(), canvas.backBuffer.end(), 0u);
-  canvas.target = canvas.backBuffer.data();
-  canvas.displayActive = true;
-  canvas.rampInForce = IdentityRamp();
-  canvas.referenceRamp = ZeroRamp();
-  ResetQuads();
-  BuildBlendTable();
-}
-
-bool StartGraphics() {
-  BuildBlendTable();
-  return CurrentPlatform().StartGraphics();
-}
+bool StartGraphics() { return CurrentPlatform().StartGraphics(); }
 
 void ReleaseGraphics() {
   FreeAllPictures();

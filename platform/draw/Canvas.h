@@ -1,5 +1,6 @@
-// The software frame: back buffer, blend buffer, picture and quad registries, gamma ramps.
-// Realisations and tests reach the drawing state through these; scenes use Presentation.h only.
+// The software frame of the current run: back buffer, blend buffer, picture and quad registries,
+// gamma ramps. Realisations and tests reach the drawing state through these; scenes use
+// Presentation.h only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,5 @@ void SetPixelsSkipped(bool skipped);
 void ResetDrawingTarget();
 // Frees every picture and the blend buffer and puts the identity ramp in force (CloseShowScreen).
 void FreeAllPictures();
-// Back to program start: no pictures, no quads, identity ramp, zero reference, black buffers.
-// For tests and for runs that start the show again in one process.
-void ResetCanvas();
 // Copies count pixels from src to dst, each channel mapped through the ramp (entry >> 8).
 void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp);

@@ -30,8 +30,11 @@ struct PictureRecord {
   std::string file;                   // name the picture was loaded from
 };
 
-// The software frame and everything drawn into it.
+// The software frame and everything drawn into it; a new one is a program-start canvas: black
+// buffers, no pictures, the identity ramp in force and an all-zero reference.
 struct CanvasState {
+  CanvasState();
+
   std::vector<uint32_t> backBuffer;        // kScreenWidth * kScreenHeight XRGB pixels
   std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
   uint32_t* target = nullptr;              // back buffer or blend buffer
@@ -42,6 +45,7 @@ struct CanvasState {
   std::vector<PictureRecord> pictures;     // indexed by picture number, grows with the numbers used
 };
 
+// The current run's canvas.
 CanvasState& Canvas();
 
 // The picture under a number, or null when the number is empty (negative numbers are empty).
@@ -59,7 +63,3 @@ bool ClipPicture(int width, int height, int x, int y, ClipBox& box);
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
 // Entries reach 256 (T[255][255]), so they need 16 bits.
 const uint16_t* BlendTableRow(int i);  // 256 entries, j = 0..255
-void BuildBlendTable();                // fills the table once; later calls do nothing
-
-// The quad registry lives with the quads; the canvas resets it.
-void ResetQuads();

@@ -126,7 +126,8 @@ GIFT_VBMI void CopyThroughPermutes(const uint32_t* __restrict src, uint32_t* __r
 #endif
 
 // The tables of the last ramp seen: a caller may copy a frame row by row through one ramp, and
-// the tables need building once per ramp, not once per row. Used from the frame thread only.
+// the tables need building once per ramp, not once per row. One memo per thread, so runs on
+// different threads never share it.
 struct RampTables {
   GammaRamp ramp;
   bool valid = false;
@@ -136,7 +137,7 @@ struct RampTables {
 };
 
 const RampTables& TablesFor(const GammaRamp& ramp) {
-  static RampTables tables;
+  thread_local RampTables tables;
   if (tables.valid && std::memcmp(&tables.ramp, &ramp, sizeof ramp) == 0) return tables;
   tables.ramp = ramp;
   tables.valid = true;

@@ -8,6 +8,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ bool ClipPicture(int width, int height, int x, int y, ClipBox& box) {
   return box.width > 0 && box.height > 0;
 }
 
+void AddJpegDecoder() { CurrentRun().decoders.jpeg = true; }
+void AddPngDecoder() { CurrentRun().decoders.png = true; }
+
 bool LoadPicture(int picture, const char* file, int mode) {
   if (file == nullptr || picture < 0 || picture > kMaxRegistryNumber) return false;
   std::vector<uint8_t> bytes;
@@ -46,7 +50,7 @@ bool LoadPicture(int picture, const char* file, int mode) {
   if (read == DataFileRead::kTooLarge) return false;
 
   DecodedPicture decoded;
-  if (!DecodePicture(bytes.data(), bytes.size(), decoded)) return false;
+  if (!DecodePicture(bytes.data(), bytes.size(), CurrentRun().decoders, decoded)) return false;
   bytes.clear();
   bytes.shrink_to_fit();
   // The registry keeps 16-bit sizes; a decoder that broke its own limits is not trusted.

@@ -8,6 +8,8 @@
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
 #include "platform/draw/QuadRaster.h"
+#include "platform/draw/QuadState.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -15,24 +17,7 @@ constexpr int kTextureMode = 4;
 constexpr float kUnitRadians = 0.0175f;  // one TurnQuad angle unit
 constexpr float kCornerStep = 1.575f;    // turn from one corner to the next, radians
 
-struct QuadRecord {
-  std::shared_ptr<PictureData> picture;  // null: the quad is unbound
-  int16_t width = 0;                     // pixels
-  int16_t height = 0;                    // pixels
-  int16_t angle = 0;                     // stored turn, angle units
-  QuadCorner corners[4];                 // TL, TR, BL, BR
-};
-
-struct QuadState {
-  std::vector<QuadRecord> quads;  // indexed by quad number, grows with the numbers used
-  bool bilinear = false;          // SetQuadFiltering: false nearest texel
-  bool inBlock = false;           // between BeginQuads and EndQuads
-};
-
-QuadState& Quads() {
-  static QuadState state;
-  return state;
-}
+QuadState& Quads() { return CurrentRun().quads; }
 
 QuadRecord* FindQuad(int quad) {
   auto& quads = Quads().quads;
@@ -54,13 +39,6 @@ void PlaceBox(QuadRecord& record) {
 }
 
 }  // namespace
-
-void ResetQuads() {
-  QuadState& state = Quads();
-  state.quads.clear();
-  state.bilinear = false;
-  state.inBlock = false;
-}
 
 bool StartQuads() { return CurrentPlatform().StartQuads(); }
 

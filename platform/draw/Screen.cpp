@@ -3,18 +3,12 @@
 #include <thread>
 
 #include "platform/draw/Canvas.h"
+#include "platform/draw/FramePace.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
-struct FramePace {
-  uint64_t period = 0;     // counter ticks a frame must last at least; 0: no cap
-  uint64_t lastWait = 0;   // counter value at the end of the last wait
-  int requestedHz = 0;     // the SetRefreshRate value
-  int reportedHz = 0;      // the display's own rate when the screen was opened; 0: unknown
-  bool screenOpen = false;
-};
-FramePace pace;
 
 // The wait sleeps until this share of a second before its end, then watches the counter for the
 // rest: a sleep may end a little late (a scheduler's wake-up takes tens of microseconds on an
@@ -23,7 +17,7 @@ constexpr uint64_t kWatchedPartOfSecond = 1000;  // the last millisecond
 
 // Holds the frame until the counter has gone more than one period past the end of the last wait.
 // A counter found behind the last wait was started again: that ends the wait too.
-void WaitOutPeriod(Platform& platform) {
+void WaitOutPeriod(Platform& platform, FramePace& pace) {
   const uint64_t watched = platform.CounterFrequency() / kWatchedPartOfSecond;
   uint64_t now = platform.Counter();
   while (now >= pace.lastWait && now - pace.lastWait <= pace.period) {
@@ -44,6 +38,7 @@ void ShowMessage(const char* title, const char* text) {
 
 bool OpenShowScreen(int width, int height, int depth, const char* title) {
   Platform& platform = CurrentPlatform();
+  FramePace& pace = CurrentRun().pace;
   if (pace.screenOpen) {
     platform.CloseScreen();
     pace.screenOpen = false;
@@ -60,10 +55,11 @@ bool OpenShowScreen(int width, int height, int depth, const char* title) {
   return true;
 }
 
-void SetRefreshRate(int hz) { pace.requestedHz = hz; }
+void SetRefreshRate(int hz) { CurrentRun().pace.requestedHz = hz; }
 
 bool SetFramePace(int fps) {
   const uint64_t frequency = CurrentPlatform().CounterFrequency();
+  FramePace& pace = CurrentRun().pace;
   pace.lastWait = 0;
   if (frequency == 0 || fps < 0) {
     pace.period = 0;
@@ -75,6 +71,7 @@ bool SetFramePace(int fps) {
 
 void PresentFrame() {
   Platform& platform = CurrentPlatform();
+  FramePace& pace = CurrentRun().pace;
   platform.PumpEvents();
   const bool active = platform.IsActive();
   SetDisplayActive(active);
@@ -84,7 +81,7 @@ void PresentFrame() {
   // their usual pace while the show is in the background.
   // The pace belongs to the counter it was measured on: a realisation without one is not held.
   if (pace.period != 0 && (pace.requestedHz != pace.reportedHz || !active) && platform.CounterFrequency() != 0)
-    WaitOutPeriod(platform);
+    WaitOutPeriod(platform, pace);
   ResetDrawingTarget();
   platform.FrameDone();
 }
@@ -92,5 +89,5 @@ void PresentFrame() {
 void CloseShowScreen() {
   FreeAllPictures();
   CurrentPlatform().CloseScreen();
-  pace.screenOpen = false;
+  CurrentRun().pace.screenOpen = false;
 }

@@ -5,19 +5,18 @@
 #include <string>
 
 #include "platform/files/DataFile.h"
+#include "platform/files/TextFiles.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
-constexpr int kFileCount = 16;          // file numbers 0..15; the show uses 0 only
-std::FILE* files[kFileCount] = {};      // open file under each number, or none
-std::FILE* current = nullptr;           // the file ReadTextLine reads
-char textBuffer[kTextBufferSize];       // the last line read, zero-terminated
+constexpr int kFileCount = TextFiles::kFileCount;
 
-void CloseFile(int file) {
-  if (files[file] == nullptr) return;
-  if (current == files[file]) current = nullptr;
-  std::fclose(files[file]);
-  files[file] = nullptr;
+void CloseFile(TextFiles& text, int file) {
+  if (text.files[file] == nullptr) return;
+  if (text.current == text.files[file]) text.current = nullptr;
+  std::fclose(text.files[file]);
+  text.files[file] = nullptr;
 }
 
 // Opens name for reading only, so nothing can ever change or truncate it. A missing file is
@@ -32,15 +31,25 @@ std::FILE* OpenForReading(const char* name) {
 }
 }  // namespace
 
+TextFiles::TextFiles() : buffer(new char[kTextBufferSize]) {}
+
+TextFiles::~TextFiles() {
+  for (int file = 0; file < kFileCount; ++file) CloseFile(*this, file);
+}
+
 void OpenTextFile(int file, const char* name) {
-  current = nullptr;
+  TextFiles& text = CurrentRun().text;
+  text.current = nullptr;
   if (file < 0 || file >= kFileCount || name == nullptr) return;
-  CloseFile(file);
-  files[file] = OpenForReading(name);
-  current = files[file];
+  CloseFile(text, file);
+  text.files[file] = OpenForReading(name);
+  text.current = text.files[file];
 }
 
 std::string ReadTextLine() {
+  TextFiles& text = CurrentRun().text;
+  std::FILE* const current = text.current;
+  char* const textBuffer = text.buffer.get();
   size_t length = 0;
   if (current != nullptr) {
     for (;;) {
@@ -65,6 +74,7 @@ std::string ReadTextLine() {
 }
 
 void CloseAllFiles() {
-  for (int file = 0; file < kFileCount; ++file) CloseFile(file);
-  current = nullptr;
+  TextFiles& text = CurrentRun().text;
+  for (int file = 0; file < kFileCount; ++file) CloseFile(text, file);
+  text.current = nullptr;
 }

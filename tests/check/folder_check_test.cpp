@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "show/Catalogue.h"
+#include "show/ShowRun.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
 #include "tools/check/FolderReport.h"
@@ -80,7 +83,7 @@ std::string Listing(const FolderReport& r) {
 }
 
 TEST(FolderCheck, ACompleteFolderIsReadyAndItsLengthComesFromARunOfTheShow) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::kMakeCurrent);
   WriteCompleteFolder(folder);
   const FolderReport report = CheckShowFolder(folder.path().string());
   EXPECT_TRUE(report.Ready()) << Listing(report);
@@ -105,6 +108,17 @@ TEST(FolderCheck, ACompleteFolderIsReadyAndItsLengthComesFromARunOfTheShow) {
   const std::string json = FormatReportJson(report);
   EXPECT_NE(json.find("\"verdict\": \"ready\""), std::string::npos);
   EXPECT_NE(json.find("\"greetingFrames\": " + std::to_string(report.lengths[0].greetingFrames)), std::string::npos);
+
+  // The check's runs draw nothing; a run of the show after them in this process draws as usual.
+  HeadlessPlatform platform;
+  platform.SetFrameLimit(200);  // the rose has faded in far enough to show
+  int lit = 0;
+  platform.OnFrame([&](long) {
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) lit += BackBuffer()[i] != 0;
+  });
+  ShowRun run(&platform);
+  RunShow();
+  EXPECT_GT(lit, 0);
 }
 
 struct BrokenFolder {

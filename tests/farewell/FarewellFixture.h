@@ -1,11 +1,11 @@
-// Test fixture for farewell tests: a fresh FarewellState on the headless show screen, with the
-// identity ramp recorded as the reference (the greeting scene records it in a real show).
+// Test fixture for farewell tests: fresh farewell records in a run on the headless show screen,
+// with the identity ramp recorded as the reference (the greeting scene records it in a real show).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "farewell/FarewellState.h"
+#include "farewell/FarewellRecords.h"
 #include "platform/Presentation.h"
 #include "support/HeadlessShowFixture.h"
 #include "support/TimingModule.h"
@@ -15,8 +15,8 @@ using testsupport::PixelAt;
 class FarewellFixture : public testsupport::HeadlessShowFixture {
  protected:
   void SetUp() override {
-    farewellState = FarewellState{};
     HeadlessShowFixture::SetUp();
+    run_->farewell = &records_;
     if (HasFatalFailure()) return;
     platform_->SetTickCount(20051002);
     SeedRandom();
@@ -30,4 +30,8 @@ class FarewellFixture : public testsupport::HeadlessShowFixture {
   void LoadSolid(int picture, int width, int height, uint32_t colour, int mode = 0) {
     LoadSolidPicture(picture, width, height, colour, mode);
   }
+
+  FarewellRecords records_;  // the run's farewell records
+  FarewellState& farewellState = records_.state;
+  std::array<PetalRecord, kPetalCount>& petals = records_.petals;
 };

@@ -176,7 +176,8 @@ TEST_F(FarewellSceneTest, EscapeInTheFirstFrameEndsAfterOneFrameAtLevelZero) {
 TEST_F(FarewellSceneTest, CreditsAreCentredByHalfTheirWidth) {
   const struct { int width; int x; } cases[] = {{201, 220}, {200, 220}, {640, 0}, {1, 320}};
   for (const auto& c : cases) {
-    ResetCanvas();
+    RunContext fresh(platform_.get());  // a new run per case, with the test's records
+    fresh.farewell = &records_;
     ASSERT_TRUE(StartGraphics());
     LoadSolid(4, c.width, 20, 0xFF8000);
     farewellState.rollOffset = 880.0f - 100.0f;  // credit 0's top edge at y = 100

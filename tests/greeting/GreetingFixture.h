@@ -1,4 +1,4 @@
-// Test fixture for greeting tests: a fresh GreetingState and scroller on the headless show screen,
+// Test fixture for greeting tests: fresh greeting records in a run on the headless show screen,
 // and modules whose positions and rows arrive on known frames.
 #pragma once
 #include <gtest/gtest.h>
@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "greeting/GreetingState.h"
-#include "greeting/WaveScroller.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "support/HeadlessShowFixture.h"
@@ -41,11 +40,15 @@ inline void FillBackBuffer(uint32_t colour) {
 class GreetingFixture : public testsupport::HeadlessShowFixture {
  protected:
   void SetUp() override {
-    ResetGreetingState();
-    ResetWaveScroller();
     HeadlessShowFixture::SetUp();
+    run_->greeting = &records_;
   }
 
   // Writes the module and starts it silent in slot 0, the way the show starts the greeting music.
   void PlayModule(const XmModule& module) { HeadlessShowFixture::PlayModule(module, "soundtrack.xm", 0); }
+
+  GreetingRecords records_;  // the run's greeting records, zero-filled as at a run's start
+  GreetingState& greetingState = records_.state;
+  std::array<BurstRecord, kBurstCount>& bursts = records_.bursts;
+  int32_t& nextGlyphY = records_.nextGlyphY;
 };

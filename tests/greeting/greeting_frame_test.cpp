@@ -73,7 +73,7 @@ class ScriptedMusicPlatform : public HeadlessPlatform {
 
 TEST_F(GreetingFrameTest, OrderAndRowAreReadAsTheirSignedLowByte) {
   ScriptedMusicPlatform music;
-  UsePlatform(&music);
+  run_->device = &music;
   ASSERT_TRUE(OpenShowScreen(kScreenWidth, kScreenHeight, 32, "Sprite"));
   music.script = {
       {128 + 9, 0},    // frame 1: position 137 is -119 as a signed byte: no table entry
@@ -88,7 +88,7 @@ TEST_F(GreetingFrameTest, OrderAndRowAreReadAsTheirSignedLowByte) {
   music.OnFrame([&](long) { seen.push_back(greetingState); });
   music.ScriptKey(8, kEscape, true);
   EXPECT_FALSE(RunGreetingScene());
-  UsePlatform(platform_.get());
+  run_->device = platform_.get();
   ASSERT_EQ(seen.size(), 8u);
 
   EXPECT_EQ(seen[0].swingOn, 1);

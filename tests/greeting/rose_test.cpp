@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
+#include "support/SceneRun.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -26,11 +27,7 @@ int Mix(int c, int t, int level) {
 
 class RoseSpiral : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetGreetingState();
-    ResetCanvas();
-    greetingState.swingOn = 1;
-  }
+  void SetUp() override { greetingState.swingOn = 1; }
   // Loads a one-colour picture (mode 1, as the rose is loaded) under the given number.
   void LoadPlain(int picture, int w, int h, uint32_t colour) {
     LoadPattern(picture, w, h, [colour](int, int) { return colour; });
@@ -45,6 +42,8 @@ class RoseSpiral : public ::testing::Test {
   }
   testsupport::TempFolder folder_;
   int filesWritten_ = 0;
+  testsupport::SceneRun run_;
+  GreetingState& greetingState = run_.greeting.state;
 };
 
 TEST_F(RoseSpiral, StepsAreTheExactFloats) {
@@ -148,7 +147,7 @@ TEST_F(RoseSpiral, LevelRoundsToNearestAndClampsToOneAndTwoFiftyFive) {
       StepRoseSpiral();  // picture 1 is empty: only the state moves
       ++done;
     }
-    ResetCanvas();
+    run_.Fresh();
     // Green buffer underneath, then a red rose; its first pixel on the screen tells the level.
     LoadPlain(2, kScreenWidth, kScreenHeight, 0x00FF00);
     BeginBlending();
@@ -163,7 +162,7 @@ TEST_F(RoseSpiral, LevelRoundsToNearestAndClampsToOneAndTwoFiftyFive) {
     for (int i = 0; i < kScreenWidth * kScreenHeight && found == 0x00FF00u; ++i)
       found = BackBuffer()[i];
     EXPECT_EQ(found, expected) << "frame " << c.frame;
-    ResetCanvas();
+    run_.Fresh();
   }
   EXPECT_GT(greetingState.roseLevel, 256.0f);  // above 255 yet drawn as 255
 }

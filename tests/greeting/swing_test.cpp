@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "greeting/GreetingEffects.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
+#include "support/SceneRun.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -33,8 +34,6 @@ bool AnythingDrawn() {
 class SwingAway : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGreetingState();
-    ResetCanvas();
     greetingState.swingAwayStepA = 0.02f;
     greetingState.swingAwayStepB = 0.049999997f;
     // An 8 x 8 picture: red top-left pixel, blue elsewhere.
@@ -46,6 +45,8 @@ class SwingAway : public ::testing::Test {
   }
   testsupport::TempFolder folder_;
   std::string file_;
+  testsupport::SceneRun run_;
+  GreetingState& greetingState = run_.greeting.state;
 };
 
 TEST_F(SwingAway, AnglesRunBackwardsInFloat) {
@@ -74,7 +75,7 @@ TEST_F(SwingAway, DrawsAtTheSwungAndDriftedPosition) {
       {-0.1f, 0.9f, 0, 46, 22},     // 46.02, 22.16
   };
   for (const Case& c : cases) {
-    ResetCanvas();
+    run_.Fresh();
     ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
     greetingState.swingAwayOn = 1;
     greetingState.swingAwayStepA = 0.0f;
@@ -117,7 +118,7 @@ TEST_F(SwingAway, EndsInTheFrameTheDriftReaches641) {
   EXPECT_EQ(GetPictureWidth(0), 0);  // picture 0 released
   // Afterwards the count goes on with no effect.
   greetingState.wipeMode = 1;
-  ResetCanvas();
+  run_.Fresh();
   StepSwingAway();
   EXPECT_EQ(greetingState.slideOutCount, 642);
   EXPECT_EQ(greetingState.wipeMode, 1);
@@ -134,7 +135,7 @@ TEST_F(SwingAway, LastFrameIsDrawnWithDrift640) {
   StepSwingAway();
   EXPECT_EQ(greetingState.swingAwayOn, 0);
   // One drift less would not have ended it: 639 becomes 640, and the picture stays.
-  ResetGreetingState();
+  run_.greeting = GreetingRecords{};
   ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
   greetingState.swingAwayOn = 1;
   greetingState.slideOutOn = 1;

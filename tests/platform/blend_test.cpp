@@ -73,7 +73,7 @@ TEST_F(BlendTest, MixFollowsTheTableOnChosenPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.picture << " over " << c.target << std::dec
                                     << " level " << c.level);
-    ResetCanvas();
+    RunContext fresh;  // a new run per case
     Load(1, 1, 1, {c.picture}, 1);
     ClearFrame((c.target >> 16) & 255, (c.target >> 8) & 255, c.target & 255);
     DrawBlendedPicture(1, 0, 0, c.level);

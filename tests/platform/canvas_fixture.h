@@ -1,5 +1,5 @@
 // Pictures the canvas tests make themselves (24-bit BMP files in a scratch folder) and a fixture
-// that puts the drawing state back to program start before every test.
+// that gives every test a fresh run to draw in.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/draw/CanvasViews.h"
 #include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/TestFiles.h"
 
 namespace canvas_fixture {
@@ -69,10 +70,7 @@ inline int CountNot(uint32_t colour) {
 
 class CanvasTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetCanvas();
-    ResetDecoders();
-  }
+  RunContext run_;  // drawing only: no realisation
 };
 
 }  // namespace canvas_fixture

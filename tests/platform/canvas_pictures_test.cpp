@@ -85,7 +85,7 @@ TEST_F(PicturesTest, ClippingAtAllFourEdgesAndTheVisibilityRule) {
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
     for (int keyed = 0; keyed < 2; ++keyed) {
-      ResetCanvas();
+      RunContext fresh;  // a new run per case
       Load(0, 4, 3, pixels);
       if (keyed) DrawKeyedPicture(0, c.x, c.y); else DrawPicture(0, c.x, c.y);
       EXPECT_EQ(CountNot(0), c.visibleColumns * c.visibleRows);

@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/OddFiles.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
@@ -29,17 +30,15 @@ using testsupport::TempFolder;
 class OddDataFileTest : public ::testing::TestWithParam<OddFile> {
  protected:
   void SetUp() override {
-    ResetCanvas();
-    UsePlatform(&platform);
     odd = folder.PathOf("odd");
     testsupport::MakeOddFile(GetParam(), odd);
   }
   void TearDown() override {
     ReleaseMusic();
     CloseAllFiles();
-    UsePlatform(nullptr);
   }
   HeadlessPlatform platform;
+  RunContext run{&platform};
   TempFolder folder;
   std::string odd;
   HangGuard guard{20};  // a pipe would block in open() and a device would be read for ever
@@ -118,11 +117,9 @@ TEST(ReadDataFileTest, ALinkToARegularFileIsFollowed) {
   EXPECT_EQ(ReadDataFile(link.c_str(), kMaxPictureFileBytes, bytes), DataFileRead::kRead);
   EXPECT_EQ(bytes.size(), 54u + 2 * 8);
   HeadlessPlatform platform;
-  UsePlatform(&platform);
-  ResetCanvas();
+  RunContext run(&platform);
   EXPECT_TRUE(LoadPicture(0, link.c_str(), 0));
   EXPECT_EQ(GetPictureWidth(0), 2);
-  UsePlatform(nullptr);
 }
 
 TEST(ReadDataFileTest, OpenedDescriptorsBlockAndCloseOnExec) {

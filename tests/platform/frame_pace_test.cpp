@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -50,8 +51,6 @@ class FramePaceTest : public ::testing::Test {
  protected:
   // The show's settings: a 100 Hz request, a pace of 100 frames per second.
   void Open(int reportedHz) {
-    ResetCanvas();
-    UsePlatform(&platform);
     platform.SetReportedRefreshRate(reportedHz);
     ASSERT_TRUE(OpenShowScreen(640, 480, 32, "Sprite"));
     SetRefreshRate(100);
@@ -65,6 +64,7 @@ class FramePaceTest : public ::testing::Test {
   }
   void TearDown() override { CloseShowScreen(); }
   PacedPlatform platform;
+  RunContext run{&platform};
 };
 
 TEST_F(FramePaceTest, ADisplayAtTheAskedRateIsPacedByItsRetraceAlone) {

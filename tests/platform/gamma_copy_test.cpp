@@ -17,7 +17,6 @@ uint32_t Through(uint32_t p, const GammaRamp& ramp) {
 }
 
 TEST(GammaCopyTest, GeneralRampMapsEveryLevelAndLengthAndClearsTheTopByte) {
-  ResetCanvas();
   std::mt19937 random(99);
   GammaRamp ramp;
   for (int i = 0; i < 256; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr int kEscape = 1, kO = 24;
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCanvas();
-    UsePlatform(&platform);
     ASSERT_TRUE(StartKeyboard());
   }
   // Polls the keys as a scene frame does, answers whether the key was held, then presents.
@@ -28,6 +27,7 @@ class HeadlessTest : public ::testing::Test {
     return down;
   }
   HeadlessPlatform platform{100};
+  RunContext run{&platform};
 };
 
 TEST_F(HeadlessTest, AScriptedKeyHoldsFromItsFrameOn) {
@@ -61,9 +61,8 @@ TEST_F(HeadlessTest, MessagesAreKeptAndWrittenLineByLine) {
 TEST(HeadlessStart, FailStartFailsOnlyTheNamedStart) {
   const char* names[] = {"graphics", "keyboard", "quads", "sound", "music", "screen"};
   for (const char* failing : names) {
-    ResetCanvas();
     HeadlessPlatform platform;
-    UsePlatform(&platform);
+    RunContext run(&platform);
     platform.FailStart(failing);
     const bool results[] = {StartGraphics(), StartKeyboard(), StartQuads(), StartSound(), StartMusic(),
                             OpenShowScreen(640, 480, 32, "Sprite")};

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ class KeysPlatform : public HeadlessPlatform {
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UsePlatform(&platform);
     ASSERT_TRUE(StartKeyboard());
   }
   void Poll(int code, bool down) {
@@ -40,6 +40,7 @@ class KeyboardTest : public ::testing::Test {
     PollKeys();
   }
   KeysPlatform platform;
+  RunContext run{&platform};
 };
 
 TEST_F(KeyboardTest, HeldKeysFollowTheLastSnapshotOnly) {

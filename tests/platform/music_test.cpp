@@ -15,6 +15,7 @@
 #include "platform/music/ModulePlayer.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/TestFiles.h"
 #include "tools/content/writers/XmWriter.h"
 
@@ -67,7 +68,6 @@ const char* ModuleFile() {
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UsePlatform(&platform);
     ASSERT_TRUE(StartSound());
     ASSERT_TRUE(StartMusic());
     ASSERT_TRUE(LoadMusic(0, ModuleFile()));
@@ -78,6 +78,7 @@ class MusicTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) platform.FrameDone();
   }
   HeadlessPlatform platform{100};
+  RunContext run{&platform};
 };
 
 TEST_F(MusicTest, VolumeReachesThePlayerOnlyOnceThePlayHasStarted) {
@@ -151,7 +152,7 @@ TEST(MusicLockstep, FrameRatesThatDoNotDivideTheSampleRateLoseNoSample) {
 // The sound of a run: frames of music with a volume change along the way.
 std::vector<int16_t> Render(int frames, int volumeAt, int volume) {
   HeadlessPlatform platform(100);
-  UsePlatform(&platform);
+  RunContext run(&platform);
   std::vector<int16_t> sound;
   platform.OnAudio([&](const int16_t* s, size_t n) { sound.insert(sound.end(), s, s + 2 * n); });
   EXPECT_TRUE(LoadMusic(0, ModuleFile()));
@@ -161,7 +162,6 @@ std::vector<int16_t> Render(int frames, int volumeAt, int volume) {
     platform.FrameDone();
   }
   ReleaseMusic();
-  UsePlatform(nullptr);  // the platform ends here
   return sound;
 }
 

@@ -8,6 +8,8 @@
 #include "decode_fixtures.h"
 #include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
+#include "support/TestFiles.h"
 
 using namespace decode_fixtures;
 
@@ -15,30 +17,24 @@ namespace {
 
 DecodedPicture Decode(const Bytes& b) {
   DecodedPicture out;
-  EXPECT_TRUE(DecodePicture(b.data(), b.size(), out));
+  EXPECT_TRUE(DecodePicture(b.data(), b.size(), kEveryPictureFormat, out));
   return out;
 }
 
-bool Refused(const uint8_t* data, size_t size) {
+bool Refused(const uint8_t* data, size_t size, const PictureFormats& formats = kEveryPictureFormat) {
   DecodedPicture out;
   out.width = 7;
   out.pixels.assign(3, 1);
-  const bool ok = DecodePicture(data, size, out);
+  const bool ok = DecodePicture(data, size, formats, out);
   // A refusal always leaves the result empty, whatever it held before.
   EXPECT_TRUE(ok || (out.width == 0 && out.height == 0 && out.pixels.empty()));
   return !ok;
 }
-bool Refused(const Bytes& b) { return Refused(b.data(), b.size()); }
+bool Refused(const Bytes& b, const PictureFormats& formats = kEveryPictureFormat) {
+  return Refused(b.data(), b.size(), formats);
+}
 
-class PictureDecodeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetDecoders();
-    AddJpegDecoder();
-    AddPngDecoder();
-  }
-  void TearDown() override { ResetDecoders(); }
-};
+class PictureDecodeTest : public ::testing::Test {};
 
 // ---- Limits ----
 
@@ -361,18 +357,35 @@ TEST_F(PictureDecodeTest, JpegOddSizeAndStrayBytesBeforeAMarker) {
 Bytes SampleJpeg() { return MakeJpeg(TwoBlockJpeg(JCS_RGB, {10, 20, 30}, {40, 50, 60})); }
 Bytes SamplePng() { return MakePng(ColourPng(PNG_COLOR_TYPE_RGB, 8, false, false).recipe); }
 
-TEST_F(PictureDecodeTest, JpegAndPngNeedTheirDecodersAdded) {
+TEST_F(PictureDecodeTest, JpegAndPngOnlyAmongTheFormatsAsked) {
   const Bytes bmp = MakeBmp({}), jpeg = SampleJpeg(), png = SamplePng();
-  ResetDecoders();
-  EXPECT_FALSE(Refused(bmp));
-  EXPECT_TRUE(Refused(jpeg));
-  EXPECT_TRUE(Refused(png));
-  AddPngDecoder();
-  EXPECT_TRUE(Refused(jpeg));
-  EXPECT_FALSE(Refused(png));
-  AddJpegDecoder();
-  EXPECT_FALSE(Refused(jpeg));
-  EXPECT_FALSE(Refused(png));
+  const PictureFormats bmpOnly{}, pngToo{false, true};
+  EXPECT_FALSE(Refused(bmp, bmpOnly));
+  EXPECT_TRUE(Refused(jpeg, bmpOnly));
+  EXPECT_TRUE(Refused(png, bmpOnly));
+  EXPECT_TRUE(Refused(jpeg, pngToo));
+  EXPECT_FALSE(Refused(png, pngToo));
+  EXPECT_FALSE(Refused(jpeg, kEveryPictureFormat));
+  EXPECT_FALSE(Refused(png, kEveryPictureFormat));
+}
+
+// A run loads BMP only until start-up adds the decoders; the next run starts without them again.
+TEST_F(PictureDecodeTest, ARunLoadsJpegAndPngOnceTheirDecodersAreAdded) {
+  const std::string jpeg = testsupport::ProgramFolder().Write("added.jpg.scr", SampleJpeg());
+  const std::string png = testsupport::ProgramFolder().Write("added.png.scr", SamplePng());
+  {
+    RunContext run;
+    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
+    EXPECT_FALSE(LoadPicture(2, png.c_str(), 0));
+    AddPngDecoder();
+    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
+    EXPECT_TRUE(LoadPicture(2, png.c_str(), 0));
+    AddJpegDecoder();
+    EXPECT_TRUE(LoadPicture(1, jpeg.c_str(), 0));
+  }
+  RunContext next;
+  EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
+  EXPECT_FALSE(LoadPicture(2, png.c_str(), 0));
 }
 
 TEST_F(PictureDecodeTest, AFileStartingWithBmIsOnlyEverABmp) {

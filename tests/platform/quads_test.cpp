@@ -209,7 +209,7 @@ TEST_F(QuadsTest, OpacityBlendsEachChannelWithCorrectRounding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.src << " over " << c.dst << std::dec
                                     << " alpha " << c.alpha);
-    ResetCanvas();
+    RunContext fresh;  // a new run per case
     Load(2, 1, 1, {c.src}, 4);
     BindQuad(0, 2);
     ClearFrame((c.dst >> 16) & 255, (c.dst >> 8) & 255, c.dst & 255);

@@ -7,17 +7,18 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override { UsePlatform(&platform); }
   void Seed(uint32_t ticks) {
     platform.SetTickCount(ticks);
     SeedRandom();
   }
   HeadlessPlatform platform;
+  RunContext run{&platform};
 };
 
 TEST_F(RandomTest, TickCountSeedGivesTheSameNumbersOnEveryMachine) {

@@ -10,6 +10,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -39,8 +40,6 @@ const char* TinyPicture() {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCanvas();
-    UsePlatform(&platform);
     ASSERT_TRUE(StartGraphics());
   }
   void TearDown() override {
@@ -48,6 +47,7 @@ class ScreenTest : public ::testing::Test {
     ReleaseGraphics();
   }
   ScreenPlatform platform;
+  RunContext run{&platform};
 };
 
 TEST_F(ScreenTest, OpeningStartsBlackWithTheTitleAndTheAskedRate) {

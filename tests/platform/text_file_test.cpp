@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { CloseAllFiles(); }
-  void TearDown() override { CloseAllFiles(); }
   std::string Write(const std::string& bytes) { return temp.WriteText("text", bytes); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -24,6 +23,7 @@ class TextFileTest : public ::testing::Test {
   }
   testsupport::TempFolder temp;
   const fs::path folder = temp.path();
+  RunContext run_;  // dropped before the folder: its files are closed by then
 };
 
 struct LineCase {

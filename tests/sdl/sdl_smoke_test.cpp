@@ -10,6 +10,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/RunContext.h"
 #include "show/ShowSequence.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
@@ -22,8 +23,6 @@ class SdlSmoke : public ::testing::Test {
   void SetUp() override {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ResetCanvas();
-    UsePlatform(&platform_);
   }
   void TearDown() override {
     ReleaseSound();
@@ -32,9 +31,9 @@ class SdlSmoke : public ::testing::Test {
     CloseAllFiles();
     ReleaseQuads();
     ReleaseGraphics();
-    UsePlatform(nullptr);
   }
   SdlPlatform platform_;
+  RunContext run_{&platform_};
 };
 
 TEST_F(SdlSmoke, ScreenFramesAndMusicRunFromStartToShutdown) {

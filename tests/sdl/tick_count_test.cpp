@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int FirstDrawOfAFreshRun() {
   if (child == 0) {
     close(fds[0]);
     SdlPlatform platform;
-    UsePlatform(&platform);
+    RunContext run(&platform);
     SeedRandom();
     const int draw = RandomUpTo(INT_MAX);
     const bool written = write(fds[1], &draw, sizeof draw) == static_cast<ssize_t>(sizeof draw);

@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
 #include "platform/draw/CanvasViews.h"
+#include "show/ShowRun.h"
 #include "show/Catalogue.h"
 #include "show/CodePage1251.h"
 #include "tests/show/ShowFiles.h"
@@ -51,10 +51,6 @@ uint32_t QuadColour(int quad) {
 class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCanvas();
-    ResetGreetingState();
-    CloseAllFiles();
-    UsePlatform(&platform);
     ASSERT_TRUE(StartGraphics());
     ASSERT_TRUE(StartQuads());
     ReleaseQuads();
@@ -80,6 +76,8 @@ class CatalogueTest : public ::testing::Test {
 
   TempFolder folder{TempFolder::kMakeCurrent};
   HeadlessPlatform platform;
+  ShowRun run{&platform};
+  GreetingState& greetingState = Greeting().state;
 };
 
 TEST_F(CatalogueTest, GreetingNumbersPicturesAndQuads) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
+#include "show/ShowRun.h"
 #include "show/Catalogue.h"
 #include "show/ShowSequence.h"
 #include "tests/show/ShowFiles.h"
@@ -55,12 +55,9 @@ class HeadlessRunTest : public ::testing::Test {
   }
 
   RunRecord Run(uint32_t seed, long frames) {
-    ResetCanvas();
-    ResetGreetingState();
-    farewellState = FarewellState{};
-    CloseAllFiles();
     RunRecord record;
     HeadlessPlatform platform;
+    ShowRun run(&platform);
     platform.SetTickCount(seed);
     platform.SetFrameLimit(frames);
     std::vector<uint32_t> shown(static_cast<size_t>(kScreenWidth) * kScreenHeight);
@@ -74,16 +71,15 @@ class HeadlessRunTest : public ::testing::Test {
       }
       record.frameHashes.push_back(hash);
       record.nonBlack.push_back(lit);
-      if (greetingState.scrollerOn && record.scrollerFrame == 0) record.scrollerFrame = frame;
-      if (greetingState.swingAwayOn && record.swingAwayFrame == 0) record.swingAwayFrame = frame;
-      if (greetingState.slideOutOn && record.slideOutFrame == 0) record.slideOutFrame = frame;
+      if (Greeting().state.scrollerOn && record.scrollerFrame == 0) record.scrollerFrame = frame;
+      if (Greeting().state.swingAwayOn && record.swingAwayFrame == 0) record.swingAwayFrame = frame;
+      if (Greeting().state.slideOutOn && record.slideOutFrame == 0) record.slideOutFrame = frame;
     });
     platform.OnAudio([&](const int16_t* samples, size_t count) {
       for (size_t i = 0; i < 2 * count; ++i)
         record.audioHash = (record.audioHash ^ static_cast<uint16_t>(samples[i])) * 1099511628211ull;
       record.audioFrames += count;
     });
-    UsePlatform(&platform);
     record.exitCode = RunShow();
     record.messages = platform.Messages();
     return record;

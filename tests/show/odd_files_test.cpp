@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "support/OddFiles.h"
 #include "tests/show/ShowFiles.h"
@@ -31,25 +31,16 @@ std::vector<std::string> PictureNames() {
 class OddShowFilesTest : public ::testing::TestWithParam<OddFile> {
  protected:
   void SetUp() override {
-    ResetCanvas();
-    ResetGreetingState();
-    farewellState = FarewellState{};
-    CloseAllFiles();
-    UsePlatform(&platform);
     observer.sceneStarting = [this](ShowScene s) { started.push_back(s); };
     observer.sceneEnded = [this](ShowScene s, bool finished) {
       if (s == ShowScene::greeting) greetingFinished = finished;
     };
-    SetShowObserver(&observer);
-  }
-  void TearDown() override {
-    SetShowObserver(nullptr);
-    UsePlatform(nullptr);
   }
   void MakeOdd(const std::string& name) { testsupport::MakeOddFile(GetParam(), folder.PathOf(name)); }
 
   showtest::TempFolder folder{showtest::TempFolder::kMakeCurrent};
   HeadlessPlatform platform;
+  ShowRun run{&platform};
   ShowObserver observer;
   std::vector<ShowScene> started;
   bool greetingFinished = false;
@@ -62,7 +53,7 @@ TEST_P(OddShowFilesTest, EveryNameOddTheGreetingStillRuns) {
   MakeOdd("final.xm");
   MakeOdd("text");
   platform.SetFrameLimit(30);
-  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(RunShow(&observer), 0);
   EXPECT_GE(platform.FramesShown(), 30) << "Escape is held from frame 31 on";
   EXPECT_EQ(started, std::vector<ShowScene>{ShowScene::greeting});
 }
@@ -77,7 +68,7 @@ TEST_P(OddShowFilesTest, OddFarewellFilesAfterAFinishedGreeting) {
   MakeOdd("final.xm");
   for (const std::string& name : PictureNames()) MakeOdd(name);
   platform.SetFrameLimit(900);
-  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(RunShow(&observer), 0);
   EXPECT_TRUE(greetingFinished);
   EXPECT_EQ(started, (std::vector<ShowScene>{ShowScene::greeting, ShowScene::farewell}));
   EXPECT_EQ(platform.FramesShown(), 900) << "the farewell ran on, silent, until Escape";

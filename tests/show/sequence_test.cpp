@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tests/show/ShowFiles.h"
 
@@ -98,14 +98,6 @@ const std::vector<std::string> kShutdown = {"ReleaseSound", "ReleaseMusic", "Rel
 
 class SequenceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetCanvas();
-    ResetGreetingState();
-    farewellState = FarewellState{};
-    CloseAllFiles();
-    UsePlatform(&platform);
-  }
-  void TearDown() override { SetShowObserver(nullptr); }
 
   // The calls after the last one that starts with prefix.
   std::vector<std::string> CallsAfter(const std::string& prefix) const {
@@ -130,6 +122,7 @@ class SequenceTest : public ::testing::Test {
 
   TempFolder folder{TempFolder::kMakeCurrent};
   RecordingPlatform platform;
+  ShowRun run{&platform};
 };
 
 struct FailureCase {
@@ -202,8 +195,7 @@ TEST_F(SequenceTest, EscapeInTheGreetingSkipsTheFarewellAndTheClosingMessage) {
   observer.sceneEnded = [&](ShowScene s, bool done) {
     events.push_back("end " + std::to_string(int(s)) + (done ? " true" : " false"));
   };
-  SetShowObserver(&observer);
-  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(RunShow(&observer), 0);
 
   EXPECT_EQ(platform.FramesShown(), 5);
   EXPECT_EQ(platform.Messages(), std::vector<std::string>{kOpening});
@@ -221,10 +213,9 @@ TEST_F(SequenceTest, EscapeInTheFarewellStillShowsTheClosingMessage) {
   observer.sceneEnded = [&](ShowScene s, bool done) {
     if (s == ShowScene::greeting && done) greetingEnd = platform.FramesShown();
   };
-  SetShowObserver(&observer);
   platform.SetFrameLimit(2000);  // backstop should the greeting not end
   platform.ScriptKey(700, kEscape, true);
-  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(RunShow(&observer), 0);
 
   EXPECT_EQ(greetingEnd, 147 + 509);
   EXPECT_EQ(platform.Messages(), (std::vector<std::string>{kOpening, kClosing}));
@@ -255,8 +246,7 @@ TEST_F(SequenceTest, EscapeInTheGreetingsLastFrameStillRunsTheFarewell) {
     ends.push_back(std::to_string(int(s)) + (done ? " true " : " false ") +
                    std::to_string(platform.FramesShown()));
   };
-  SetShowObserver(&observer);
-  EXPECT_EQ(RunShow(), 0);
+  EXPECT_EQ(RunShow(&observer), 0);
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], "1 true 656");
   EXPECT_EQ(ends[1], "2 false 657") << "the farewell's first frame sees Escape";
@@ -273,7 +263,7 @@ TEST_F(SequenceTest, MusicThatCannotStartIsNotReported) {
   EXPECT_FALSE(platform.Has("PlayMusic"));
   // Without music the greeting never leaves its opening phase: only Escape ends it.
   EXPECT_EQ(platform.FramesShown(), 300);
-  EXPECT_EQ(greetingState.burstsOn, 0);
+  EXPECT_EQ(Greeting().state.burstsOn, 0);
 }
 
 }  // namespace

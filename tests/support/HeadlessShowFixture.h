@@ -1,4 +1,4 @@
-// Test fixture base for scene tests: a fresh canvas on a started headless platform with the show
+// Test fixture base for scene tests: a fresh run on a started headless platform with the show
 // screen open, its own folder for pictures and modules, and the show's shutdown order at the end.
 #pragma once
 #include <gtest/gtest.h>
@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 #include "support/TestFiles.h"
 #include "tools/content/writers/XmWriter.h"
 
@@ -23,9 +25,8 @@ inline uint32_t PixelAt(int x, int y) { return BackBuffer()[y * kScreenWidth + x
 class HeadlessShowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCanvas();
     platform_ = std::make_unique<HeadlessPlatform>(100);
-    UsePlatform(platform_.get());
+    run_.emplace(platform_.get());
     ASSERT_TRUE(StartGraphics());
     ASSERT_TRUE(StartKeyboard());
     ASSERT_TRUE(StartQuads());
@@ -41,7 +42,7 @@ class HeadlessShowFixture : public ::testing::Test {
     ReleaseKeyboard();
     ReleaseQuads();
     ReleaseGraphics();
-    UsePlatform(nullptr);
+    run_.reset();
     platform_.reset();
   }
 
@@ -74,6 +75,7 @@ class HeadlessShowFixture : public ::testing::Test {
 
   TempFolder folder_;
   std::unique_ptr<HeadlessPlatform> platform_;
+  std::optional<RunContext> run_;  // the test's run, current from SetUp to TearDown
 };
 
 }  // namespace testsupport

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "greeting/GreetingState.h"
-#include "greeting/WaveScroller.h"
+#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "support/TestFiles.h"
 #include "tools/content/kit/AuthorShow.h"
@@ -49,21 +49,17 @@ TEST(AuthorShowFrame, EveryCharacterShowsAndNoMarkerDoes) {
     TempFolder show(TempFolder::kMakeCurrent, "made-show");
     ASSERT_TRUE(WriteShowFiles(files, show.path().string()));
 
-    ResetCanvas();
-    ResetGreetingState();
-    ResetWaveScroller();
     HeadlessPlatform platform(100);
+    ShowRun run(&platform);
     platform.SetTickCount(1);
     platform.SetFrameLimit(20000);  // backstop
     std::vector<uint32_t> frame;
     platform.OnFrame([&](long number) {
-      if (!frame.empty() || greetingState.scrollerOn == 0) return;
+      if (!frame.empty() || Greeting().state.scrollerOn == 0) return;
       frame.assign(BackBuffer(), BackBuffer() + kScreenWidth * kScreenHeight);
       platform.ScriptKey(number + 1, kEscape, true);
     });
-    UsePlatform(&platform);
     RunShow();
-    UsePlatform(nullptr);
     ASSERT_FALSE(frame.empty()) << "the scroller never started";
 
     // In its first frame the scroller draws slot k at x = -64 + 50 k with text position k (slot 0

@@ -135,14 +135,12 @@ TEST(AuthorShow, PhotosAndAnEnglishMessageMakeAReadyShow) {
   ASSERT_TRUE(outcome.errors.empty()) << outcome.errors.front();
   ASSERT_TRUE(WriteShowFiles(files, show.path().string()));
 
-  AddJpegDecoder();
-  AddPngDecoder();
   // Backgrounds: the three photos in turn, each 640 x 480.
   for (int n = 0; n < 21; ++n) {
     const std::string name = n == 0 ? "scr.scr" : "scr" + std::to_string(n - 1) + ".scr";
     std::vector<uint8_t> bytes = ReadBytes(show.PathOf(name));
     DecodedPicture d;
-    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), d)) << name;
+    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), kEveryPictureFormat, d)) << name;
     EXPECT_EQ(d.width, 640);
     EXPECT_EQ(d.height, 480);
     const Colour c = UnpackColour(d.pixels[240 * 640 + 320]);

@@ -43,15 +43,10 @@ class DefaultShow : public ::testing::Test {
     fs::remove_all(*folder_);
     delete folder_;
   }
-  void SetUp() override {
-    ResetDecoders();
-    AddJpegDecoder();
-    AddPngDecoder();
-  }
   static DecodedPicture Decode(const std::string& name) {
     DecodedPicture picture;
     const std::vector<uint8_t> bytes = ReadAll(*folder_ / Utf8Path(name));
-    EXPECT_TRUE(DecodePicture(bytes.data(), bytes.size(), picture)) << name;
+    EXPECT_TRUE(DecodePicture(bytes.data(), bytes.size(), kEveryPictureFormat, picture)) << name;
     return picture;
   }
   static fs::path* folder_;

@@ -26,9 +26,6 @@ Artwork Fixture(int width, int height) {
 }
 
 TEST(PictureWriter, EveryFormatDecodesBackThroughOurLoaders) {
-  ResetDecoders();
-  AddJpegDecoder();
-  AddPngDecoder();
   struct Case {
     PictureFormat format;
     int tolerance;  // largest channel difference allowed (JPEG: the black and key pixels blur)
@@ -41,7 +38,7 @@ TEST(PictureWriter, EveryFormatDecodesBackThroughOurLoaders) {
     const std::vector<uint8_t> bytes = EncodePicture(art, c.format);
     ASSERT_FALSE(bytes.empty());
     DecodedPicture out;
-    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), out));
+    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), kEveryPictureFormat, out));
     ASSERT_EQ(out.width, 13);
     ASSERT_EQ(out.height, 7);
     int worst = 0;

@@ -1,5 +1,4 @@
 // The whole check of a folder, and the report's verdict.
-#include "platform/Presentation.h"
 #include "tools/check/FolderReport.h"
 
 bool FolderReport::Ready() const {
@@ -16,8 +15,6 @@ void FolderReport::Add(const std::string& group, Severity severity, const std::s
 FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& options) {
   FolderReport report;
   report.folder = folder;
-  AddJpegDecoder();
-  AddPngDecoder();
   CheckPictures(folder, report);
   CheckText(folder, report);
   CheckMusic(folder, report);

@@ -223,7 +223,8 @@ void CheckPictures(const std::string& folder, FolderReport& report) {
       continue;
     }
     DecodedPicture decoded;
-    if (!DecodePicture(bytes.data(), bytes.size(), decoded)) {
+    // Every format the show decodes once it has started.
+    if (!DecodePicture(bytes.data(), bytes.size(), kEveryPictureFormat, decoded)) {
       report.Add("pictures", Severity::problem, used,
                  "cannot be read: " + WhyNotDecoded(bytes) + "; " + RoleWords(p) + ", " + WhenAbsent(p));
       continue;

@@ -11,12 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "greeting/GreetingState.h"
-#include "greeting/WaveScroller.h"
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/Platform.h"
 #include "platform/files/Utf8Path.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tools/check/FolderReport.h"
 
@@ -65,11 +63,9 @@ class QuietErrors {
 ShowLength RunAt(int fps) {
   ShowLength length;
   length.fps = fps;
-  ResetCanvas();
-  ResetGreetingState();
-  ResetWaveScroller();
-  SetPixelsSkipped(true);
   HeadlessPlatform platform(fps);
+  ShowRun run(&platform);
+  SetPixelsSkipped(true);
   platform.SetTickCount(1);
   platform.SetActive(false);
   platform.SetFrameLimit(kLongestRunSeconds * fps);
@@ -87,14 +83,10 @@ ShowLength RunAt(int fps) {
       finished = done;
     }
   };
-  SetShowObserver(&observer);
-  UsePlatform(&platform);
   {
     QuietErrors quiet;
-    RunShow();
+    RunShow(&observer);
   }
-  SetShowObserver(nullptr);
-  UsePlatform(nullptr);
   length.endsOnItsOwn = finished;
   return length;
 }
@@ -107,6 +99,5 @@ void MeasureShowLength(const std::string& folder, FolderReport& report) {
   std::filesystem::current_path(Utf8Path(folder), error);
   if (error) return;
   for (int fps : {100, 60}) report.lengths.push_back(RunAt(fps));
-  ResetCanvas();
   std::filesystem::current_path(previous, error);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/files/DataFile.h"
+#include "platform/RunContext.h"
 #include "show/CodePage1251.h"
 #include "platform/files/Utf8Path.h"
 #include "tools/check/FolderReport.h"
@@ -131,9 +132,13 @@ void CheckText(const std::string& folder, FolderReport& report) {
     report.Add("text", Severity::problem, "text", "not a file: the scroller has nothing to show");
     return;
   }
-  OpenTextFile(0, path.c_str());
-  const std::string line = ReadTextLine();
-  CloseAllFiles();
+  std::string line;
+  {
+    RunContext reading;  // the show's own reading of the line, in a run of its own
+    OpenTextFile(0, path.c_str());
+    line = ReadTextLine();
+    CloseAllFiles();
+  }
   if (line.empty()) {
     report.Add("text", Severity::problem, "text",
                "its first line is empty: the scroller has nothing to show and the greeting runs until Escape");

@@ -2,17 +2,9 @@
 #include <cstdlib>
 
 #include "platform/decode/PictureDecode.h"
-#include "platform/Presentation.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    AddJpegDecoder();
-    AddPngDecoder();
-    return true;
-  }();
-  (void)ready;
   DecodedPicture out;
-  if (DecodePicture(data, size, out)) {
+  if (DecodePicture(data, size, kEveryPictureFormat, out)) {
     if (!PictureSizeAllowed(out.width, out.height) ||
         out.pixels.size() != static_cast<size_t>(out.width) * static_cast<size_t>(out.height)) {
       std::abort();

@@ -12,6 +12,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tools/render/RenderOutputs.h"
 #include "tools/render/RenderTrace.h"
@@ -154,11 +155,10 @@ int RunRender(const RenderOptions& options, RenderReport* report) {
   observer.musicLoaded = [&](int, const char* file, bool loaded) {
     TraceMusic(trace, file, loaded, platform.LastTracker().c_str());
   };
-  SetShowObserver(&observer);
-  UsePlatform(&platform);
-  RunShow();
-  UsePlatform(nullptr);
-  SetShowObserver(nullptr);
+  {
+    ShowRun run(&platform);
+    RunShow(&observer);
+  }
   TraceTotals(trace);
   std::fflush(stdout);
 

@@ -1,31 +1,31 @@
 // Trace lines as key=value words: "frame=F scene=S sceneframe=N pos=P row=R" and the event.
 #include "tools/render/RenderTrace.h"
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
+#include "farewell/FarewellRecords.h"
+#include "greeting/GreetingRecords.h"
 
 namespace {
 
 struct Field {
   const char* name;
   ShowScene scene;  // the scene whose changes of this field are reported
-  const int32_t* value;
+  int32_t (*read)();  // the field's value in the current run
 };
 
 const Field kFields[] = {
-    {"sceneState", ShowScene::greeting, &greetingState.sceneState},
-    {"roseFreed", ShowScene::greeting, &greetingState.roseFreed},
-    {"burstsOn", ShowScene::greeting, &greetingState.burstsOn},
-    {"scrollerOn", ShowScene::greeting, &greetingState.scrollerOn},
-    {"swingOn", ShowScene::greeting, &greetingState.swingOn},
-    {"pulseOn", ShowScene::greeting, &greetingState.pulseOn},
-    {"swingAwayOn", ShowScene::greeting, &greetingState.swingAwayOn},
-    {"slideOutOn", ShowScene::greeting, &greetingState.slideOutOn},
-    {"wipeOn", ShowScene::greeting, &greetingState.wipeOn},
-    {"wipeMode", ShowScene::greeting, &greetingState.wipeMode},
-    {"backgroundPicture", ShowScene::greeting, &greetingState.backgroundPicture},
-    {"sceneState", ShowScene::farewell, &farewellState.sceneState},
-    {"fadingIn", ShowScene::farewell, &farewellState.fadingIn},
+    {"sceneState", ShowScene::greeting, [] { return Greeting().state.sceneState; }},
+    {"roseFreed", ShowScene::greeting, [] { return Greeting().state.roseFreed; }},
+    {"burstsOn", ShowScene::greeting, [] { return Greeting().state.burstsOn; }},
+    {"scrollerOn", ShowScene::greeting, [] { return Greeting().state.scrollerOn; }},
+    {"swingOn", ShowScene::greeting, [] { return Greeting().state.swingOn; }},
+    {"pulseOn", ShowScene::greeting, [] { return Greeting().state.pulseOn; }},
+    {"swingAwayOn", ShowScene::greeting, [] { return Greeting().state.swingAwayOn; }},
+    {"slideOutOn", ShowScene::greeting, [] { return Greeting().state.slideOutOn; }},
+    {"wipeOn", ShowScene::greeting, [] { return Greeting().state.wipeOn; }},
+    {"wipeMode", ShowScene::greeting, [] { return Greeting().state.wipeMode; }},
+    {"backgroundPicture", ShowScene::greeting, [] { return Greeting().state.backgroundPicture; }},
+    {"sceneState", ShowScene::farewell, [] { return Farewell().state.sceneState; }},
+    {"fadingIn", ShowScene::farewell, [] { return Farewell().state.fadingIn; }},
 };
 constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
 static_assert(kFieldCount == sizeof(TracedFields::values) / sizeof(int32_t));
@@ -46,13 +46,13 @@ void Prefix(const RenderTrace& trace) {
 }
 
 void Remember(RenderTrace& trace) {
-  for (int i = 0; i < kFieldCount; ++i) trace.seen.values[i] = *kFields[i].value;
+  for (int i = 0; i < kFieldCount; ++i) trace.seen.values[i] = kFields[i].read();
 }
 
 // One line per field of the running scene that changed since the last check.
 void ReportChanges(RenderTrace& trace) {
   for (int i = 0; i < kFieldCount; ++i) {
-    const int32_t now = *kFields[i].value;
+    const int32_t now = kFields[i].read();
     if (kFields[i].scene == trace.scene && now != trace.seen.values[i] && trace.out != nullptr) {
       Prefix(trace);
       std::fprintf(trace.out, " %s %d->%d\n", kFields[i].name, trace.seen.values[i], now);

@@ -1,4 +1,0 @@
-// The one farewell record.
-#include "farewell/FarewellState.h"
-
-FarewellState farewellState{};
