@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <set>
 
-#include "platform/music/ModulePlayer.h"
 
 namespace {
 struct ScriptedKey {
@@ -32,16 +30,14 @@ struct HeadlessPlatform::State {
   long frames = 0;                 // frames presented
   long displayed = 0;              // frames that reached ShowFrame
   std::vector<std::string> messages;
-  std::string lastTracker;
-  std::map<int, std::unique_ptr<ModulePlayer>> slots;  // music slot -> loaded module
-  ModulePlayer* current = nullptr;  // the module PlayMusic started last
   long sampleCarry = 0;            // remainder of 44,100 / fps carried to the next frame
   std::vector<int16_t> audio;      // one frame of stereo samples, sized once
 
   bool Fails(const char* what) const { return failing.count(what) != 0; }
 };
 
-HeadlessPlatform::HeadlessPlatform(int fps) : state_(std::make_unique<State>()) {
+// Each frame's music is rendered in one piece, so order and row are those of its last sample.
+HeadlessPlatform::HeadlessPlatform(int fps) : MusicPlatform(0), state_(std::make_unique<State>()) {
   state_->fps = std::max(fps, 1);
   state_->audio.assign(2 * (kMusicRate / state_->fps + 1), 0);
 }
@@ -71,8 +67,8 @@ void HeadlessPlatform::SetActive(bool active) { state_->active = active; }
 long HeadlessPlatform::FramesShown() const { return state_->frames; }
 long HeadlessPlatform::FramesDisplayed() const { return state_->displayed; }
 const std::vector<std::string>& HeadlessPlatform::Messages() const { return state_->messages; }
-std::string HeadlessPlatform::LastTracker() const { return state_->lastTracker; }
-int HeadlessPlatform::PlayerVolume() const { return state_->current ? state_->current->Volume() : 0; }
+std::string HeadlessPlatform::LastTracker() const { return Music().LastTracker(); }
+int HeadlessPlatform::PlayerVolume() const { return Music().Volume(); }
 
 // ---- Graphics ----
 bool HeadlessPlatform::StartGraphics() { return !state_->Fails("graphics"); }
@@ -102,11 +98,8 @@ void HeadlessPlatform::FrameDone() {
   s.sampleCarry += kMusicRate;
   const size_t count = static_cast<size_t>(s.sampleCarry / s.fps);
   s.sampleCarry %= s.fps;
-  if (s.current) {
-    s.current->Render(s.audio.data(), count);
-  } else {
-    std::fill(s.audio.begin(), s.audio.begin() + static_cast<long>(2 * count), int16_t{0});
-  }
+  Music().Render(s.audio.data(), static_cast<int>(count), 0);
+  MusicPlatform::FrameDone();
   if (s.onAudio) s.onAudio(s.audio.data(), count);
   if (s.onFrame) s.onFrame(s.frames);
 }
@@ -148,47 +141,6 @@ bool HeadlessPlatform::ReadKeys(uint8_t states[256]) {
 
 void HeadlessPlatform::ReleaseKeyboard() {}
 
-// ---- Sound and music ----
-bool HeadlessPlatform::StartSound() { return !state_->Fails("sound"); }
-void HeadlessPlatform::ReleaseSound() {}
-bool HeadlessPlatform::StartMusic() { return !state_->Fails("music"); }
-
-bool HeadlessPlatform::LoadMusic(int slot, const char* file) {
-  if (slot < 0) return false;
-  std::unique_ptr<ModulePlayer> player = ModulePlayer::FromFile(file);
-  if (!player) return false;  // the slot keeps what it held
-  state_->lastTracker = player->Tracker();
-  std::unique_ptr<ModulePlayer>& held = state_->slots[slot];
-  if (held && held.get() == state_->current) state_->current = nullptr;
-  held = std::move(player);
-  return true;
-}
-
-void HeadlessPlatform::PlayMusic(int slot) {
-  state_->current = nullptr;
-  auto it = state_->slots.find(slot);
-  if (it == state_->slots.end() || !it->second) return;
-  if (it->second->Restart()) state_->current = it->second.get();
-}
-
-void HeadlessPlatform::SetMusicVolume(int slot, int playerVolume) {
-  auto it = state_->slots.find(slot);
-  if (it == state_->slots.end() || it->second.get() != state_->current || !state_->current) return;
-  state_->current->SetVolume(playerVolume);
-}
-
-int HeadlessPlatform::GetMusicPosition() { return state_->current ? state_->current->Order() : 0; }
-int HeadlessPlatform::GetMusicRow() { return state_->current ? state_->current->Row() : 0; }
-void HeadlessPlatform::StopMusic() { state_->current = nullptr; }
-
-void HeadlessPlatform::FreeMusic(int slot) {
-  auto it = state_->slots.find(slot);
-  if (it == state_->slots.end()) return;
-  if (it->second.get() == state_->current) state_->current = nullptr;
-  state_->slots.erase(it);
-}
-
-void HeadlessPlatform::ReleaseMusic() {
-  state_->current = nullptr;
-  state_->slots.clear();
-}
+// ---- Sound and music: the output the music core plays through ----
+bool HeadlessPlatform::Open() { return !state_->Fails("sound"); }
+bool HeadlessPlatform::MusicReady() { return !state_->Fails("music"); }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/music/MusicPlatform.h"
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public MusicPlatform {
  public:
   // fps: frames per second of show time; each PresentFrame renders 44,100 / fps samples of music
   // (the remainder carried, so no sample is lost).
@@ -61,17 +61,16 @@ class HeadlessPlatform : public Platform {
   bool StartKeyboard() override;
   bool ReadKeys(uint8_t states[256]) override;
   void ReleaseKeyboard() override;
-  bool StartSound() override;
-  void ReleaseSound() override;
-  bool StartMusic() override;
-  bool LoadMusic(int slot, const char* file) override;
-  void PlayMusic(int slot) override;
-  void SetMusicVolume(int slot, int playerVolume) override;
-  int GetMusicPosition() override;
-  int GetMusicRow() override;
-  void StopMusic() override;
-  void FreeMusic(int slot) override;
-  void ReleaseMusic() override;
+
+ protected:
+  // MusicOutput: no device; the music is rendered in lockstep by FrameDone and heard as rendered.
+  bool Open() override;
+  void Close() override {}
+  bool IsOpen() override { return true; }
+  bool MusicReady() override;
+  void Resume() override {}
+  void Pause() override {}
+  int64_t HeardSample(const RenderMark& last) override { return last.sampleEnd; }
 
  private:
   struct State;

@@ -56,8 +56,6 @@ bool IsStandInDriver(const char* driver) {
 }
 }  // namespace
 
-SdlPlatform::SdlPlatform() = default;
-
 SdlPlatform::~SdlPlatform() {
   ReleaseSound();
   ReleaseMusic();
@@ -113,6 +111,8 @@ bool SdlPlatform::OpenScreen(int width, int height, int, const char* title, int,
   const int display = SDL_GetWindowDisplayIndex(window_);
   const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
   if (reportedHz != nullptr) *reportedHz = known ? mode.refresh_rate : 0;
+  // The opening message had the focus: the show's window takes it back.
+  SDL_RaiseWindow(window_);
   active_ = true;
   return true;
 }
@@ -136,8 +136,6 @@ void SdlPlatform::ReleaseGraphics() {
 }
 
 void SdlPlatform::PumpEvents() {
-  ClosePair();  // a new frame asks for a new position
-  StartIfPending();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) quit_ = true;

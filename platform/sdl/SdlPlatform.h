@@ -1,21 +1,16 @@
-// The SDL realisation: desktop full screen with vsync, the audio device playing the module player,
-// the keyboard by PC scan code, message boxes. Everything runs on the frame thread except the
-// audio callback, which alone touches the module being heard.
+// The SDL realisation: desktop full screen with vsync, the audio device the music core plays
+// through, the keyboard by PC scan code, message boxes. Everything runs on the frame thread except
+// the audio callback, which alone renders the module being heard.
 #pragma once
-#include <atomic>
 #include <cstdint>
-#include <map>
-#include <memory>
 
-#include "platform/music/AudioRing.h"
-#include "platform/music/ModulePlayer.h"
-#include "platform/music/SlotMusic.h"
+#include "platform/music/MusicPlatform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-class SdlPlatform : public SlotMusicPlatform {
+class SdlPlatform : public MusicPlatform {
  public:
   SdlPlatform();
   ~SdlPlatform() override;
@@ -41,19 +36,20 @@ class SdlPlatform : public SlotMusicPlatform {
   bool ReadKeys(uint8_t states[256]) override;
   void ReleaseKeyboard() override;
 
-  bool StartSound() override;
-  void ReleaseSound() override;
-  bool StartMusic() override;
-  void PlayMusic(int slot) override;
-  void SetMusicVolume(int slot, int playerVolume) override;
+
+ protected:
+  // MusicOutput: the SDL audio device.
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return device_ != 0; }
+  void Lock() override;
+  void Unlock() override;
+  void Resume() override;
+  void Pause() override;
+  int64_t HeardSample(const RenderMark& last) override;
 
  private:
-  static void AudioCallback(void* self, uint8_t* stream, int bytes);
-  void FillAudio(int16_t* out, int frames);  // audio thread
-  void Detach() override;                    // no module is heard any more
-  void StartIfPending();                     // lets the device run after PlayMusic
-  void BeforeMusicQuery() override { StartIfPending(); }
-  AudioStamp HeardStamp() override;          // the stamp of the sample at the output now
+  static void AudioCallback(void* self, uint8_t* stream, int bytes);  // audio thread
 
   // ---- Display (frame thread) ----
   bool videoUp_ = false;
@@ -66,18 +62,7 @@ class SdlPlatform : public SlotMusicPlatform {
   // ---- Keyboard (frame thread) ----
   uint8_t lastKeys_[256] = {};  // last snapshot by PC scan code, kept while the window is inactive
 
-  // ---- Audio device and music ----
+  // ---- Audio device ----
   uint32_t device_ = 0;   // SDL audio device, 0 while closed
   int deviceFrames_ = 0;  // sample frames per device buffer
-  // The slots belong to the frame thread; current_ changes only with the device locked.
-  bool startPending_ = false;        // PlayMusic attached a module; the device still waits
-  std::atomic<int> volume_{kFullMusicVolume};  // the current module's volume, 0..64
-  int64_t rendered_ = 0;  // audio thread: sample frames rendered since PlayMusic
-  AudioRing ring_;        // audio thread -> frame thread: order and row of each rendered chunk
-  // The last callback's clock: frames rendered when it returned and the counter when it began,
-  // written under a sequence number (odd while written).
-  std::atomic<uint64_t> clockSeq_{0};
-  std::atomic<int64_t> clockRendered_{0};
-  std::atomic<uint64_t> clockCounter_{0};
-  int64_t lastHeard_ = 0;     // frame thread: the heard position never goes back
 };

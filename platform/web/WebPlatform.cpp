@@ -54,7 +54,8 @@ EMSCRIPTEN_KEEPALIVE const int16_t* GiftWebRenderAudio(int frames, double playba
 }
 }
 
-WebPlatform::WebPlatform() : rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight) {
+WebPlatform::WebPlatform()
+    : MusicPlatform(kChunkFrames), rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight) {
   page = this;
   gift_page_bind();
 }
@@ -104,7 +105,7 @@ void WebPlatform::ReleaseGraphics() {
   videoUp_ = false;
 }
 
-void WebPlatform::PumpEvents() { ClosePair(); }  // the page delivers its events between frames
+void WebPlatform::PumpEvents() {}  // the page delivers its events between frames
 
 bool WebPlatform::IsActive() { return screenOpen_ && gift_page_visible() != 0; }
 bool WebPlatform::QuitRequested() { return quit_; }
@@ -122,6 +123,7 @@ void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
 }
 
 void WebPlatform::FrameDone() {
+  MusicPlatform::FrameDone();
   // A frame that neither waited for the display nor slept (a hidden page has no animation frames)
   // still hands the thread over once, or the page would freeze.
   if (!yielded_) gift_page_idle();
@@ -163,69 +165,33 @@ bool WebPlatform::ReadKeys(uint8_t states[256]) {
 
 void WebPlatform::ReleaseKeyboard() { std::memset(keys_, 0, sizeof keys_); }
 
-// ---- Sound and music ----
-bool WebPlatform::StartSound() {
+// ---- Sound: the output the music core plays through ----
+bool WebPlatform::Open() {
   if (!soundUp_) soundUp_ = gift_page_start_sound() != 0;
   return soundUp_;
 }
 
-void WebPlatform::ReleaseSound() {
-  if (!soundUp_) return;
-  Detach();
+void WebPlatform::Close() {
   gift_page_release_sound();
   soundUp_ = false;
 }
 
-bool WebPlatform::StartMusic() { return soundUp_; }
+void WebPlatform::Resume() { gift_page_music_playing(1); }
 
-void WebPlatform::Detach() {
-  current_ = nullptr;
+void WebPlatform::Pause() {
   if (soundUp_) gift_page_music_playing(0);
 }
 
-void WebPlatform::PlayMusic(int slot) {
-  Detach();
-  ModulePlayer* module = SlotModule(slot);
-  if (module == nullptr || !soundUp_) return;
-  if (!module->Restart()) return;
-  current_ = module;
-  volume_ = kFullMusicVolume;
-  rendered_ = 0;
-  anchorSample_ = -1;
-  lastHeard_ = 0;
-  ClosePair();
-  ring_.Clear();
-  gift_page_music_playing(1);
-}
-
-void WebPlatform::SetMusicVolume(int slot, int playerVolume) {
-  if (current_ == nullptr || SlotModule(slot) != current_) return;
-  volume_ = std::clamp(playerVolume, 0, kFullMusicVolume);
-}
-
 const int16_t* WebPlatform::RenderAudio(int frames, double playbackTime) {
-  if (current_ == nullptr || frames <= 0) return nullptr;
+  if (frames <= 0 || !Music().Playing()) return nullptr;
   audio_.resize(2 * static_cast<size_t>(frames));
-  anchorSample_ = rendered_;
-  anchorTime_ = playbackTime;
-  for (int done = 0; done < frames; done += kChunkFrames) {
-    const int n = std::min(kChunkFrames, frames - done);
-    current_->SetVolume(volume_);
-    current_->Render(audio_.data() + 2 * done, static_cast<size_t>(n));
-    rendered_ += n;
-    ring_.Push(AudioStamp{rendered_, current_->Order(), current_->Row()});
-  }
+  Music().Render(audio_.data(), frames, playbackTime);
   return audio_.data();
 }
 
-AudioStamp WebPlatform::HeardStamp() {
-  if (anchorSample_ < 0) return AudioStamp{};  // nothing rendered yet
-  // The anchor's sample plays at the anchor's time; the output moves on at the sample rate.
-  const double since = (gift_page_heard_time() - anchorTime_) * kMusicRate;
-  const int64_t heard =
-      std::max(std::min(anchorSample_ + static_cast<int64_t>(std::floor(since)), rendered_), lastHeard_);
-  lastHeard_ = heard;
-  if (heard <= 0) return AudioStamp{};  // the song's first sample is not heard yet
-  AudioStamp stamp;
-  return ring_.Find(heard, &stamp) ? stamp : AudioStamp{};
+int64_t WebPlatform::HeardSample(const RenderMark& last) {
+  // The render's first sample plays at its time; the output moves on at the sample rate, and
+  // never past what was rendered.
+  const double since = (gift_page_heard_time() - last.time) * kMusicRate;
+  return std::min(last.sampleStart + static_cast<int64_t>(std::floor(since)), last.sampleEnd);
 }

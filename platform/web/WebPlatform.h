@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/music/AudioRing.h"
-#include "platform/music/ModulePlayer.h"
-#include "platform/music/SlotMusic.h"
+#include "platform/music/MusicPlatform.h"
 
-class WebPlatform : public SlotMusicPlatform {
+class WebPlatform : public MusicPlatform {
  public:
   WebPlatform();
   ~WebPlatform() override;
@@ -46,16 +44,17 @@ class WebPlatform : public SlotMusicPlatform {
   bool ReadKeys(uint8_t states[256]) override;
   void ReleaseKeyboard() override;
 
-  bool StartSound() override;
-  void ReleaseSound() override;
-  bool StartMusic() override;
-  void PlayMusic(int slot) override;
-  void SetMusicVolume(int slot, int playerVolume) override;
+
+ protected:
+  // MusicOutput: Web Audio on the page.
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return soundUp_; }
+  void Resume() override;
+  void Pause() override;
+  int64_t HeardSample(const RenderMark& last) override;  // last.time: the page's audio clock
 
  private:
-  void Detach() override;             // no module is heard any more
-  AudioStamp HeardStamp() override;   // the stamp of the sample reaching the listener now
-
   // ---- Display ----
   bool videoUp_ = false;
   bool screenOpen_ = false;
@@ -67,13 +66,7 @@ class WebPlatform : public SlotMusicPlatform {
   // ---- Keyboard ----
   uint8_t keys_[256] = {};  // by PC scan code, non-zero = down
 
-  // ---- Sound and music (all on the page's one thread) ----
+  // ---- Sound (all on the page's one thread) ----
   bool soundUp_ = false;
-  int volume_ = kFullMusicVolume;    // the current module's volume, 0..64
-  int64_t rendered_ = 0;             // sample frames rendered since PlayMusic
-  int64_t anchorSample_ = -1;        // first sample of the last rendered buffer; -1: none yet
-  double anchorTime_ = 0;            // audio clock time (s) at which that sample plays
-  int64_t lastHeard_ = 0;            // the heard position never goes back
-  AudioRing ring_;                   // order and row of each rendered chunk
   std::vector<int16_t> audio_;       // the last rendered buffer, stereo interleaved
 };
