@@ -12,7 +12,6 @@ const float creditPositions[24] = {880,  1000, 1060, 1200, 1260, 1400, 1460, 160
 
 namespace {
 
-constexpr int kEscape = 1;
 constexpr float kRollStep = 0.2f;
 constexpr float kRollEnd = 3500.0f;
 // The fade-out steps; red and blue fall one unit in the last place faster than 0.35.
@@ -90,6 +89,6 @@ bool RunFarewellScene() {
     PresentFrame();
     PollKeys();
     // Escape held in the very frame the fade-out ends still counts as the scene's end.
-    if (IsKeyDown(kEscape) || s.sceneState == 0) return s.sceneState == 0;
+    if (IsKeyDown(kKeyEscape) || s.sceneState == 0) return s.sceneState == 0;
   }
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 struct FarewellState {
-  int32_t sceneState;  // 1 while the scene runs; 0 once the fade-out brought the volume below 10
+  int32_t sceneState;  // counts down, unlike the greeting's: 1 while the scene runs, 0 once the
+                       // fade-out brought the volume below 10 (the loop ends)
   int32_t fadingIn;    // flag: the fade-in runs; cleared for good when the fade-out begins
   float rollOffset;    // how far the credits have rolled up, pixels (100.0 .. 3500.0398)
   float gammaRed;      // gamma level of the red channel, 0..255

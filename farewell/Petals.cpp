@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "farewell/FarewellRecords.h"
 #include "platform/Numbers.h"
 #include "platform/PortableTrig.h"
-#include "farewell/FarewellRecords.h"
 #include "platform/Presentation.h"
 
 void SpawnPetal(PetalRecord& record) {

@@ -9,7 +9,7 @@
 
 constexpr int kPulseQuad = 0;
 constexpr float kPulseAngleStep = 0.02f;  // radians per drawn frame on swingAngleA
-constexpr int kUpright = 265;             // turn angle units; 265 + 0..10 shakes about upright 270
+constexpr int kShakeLowest = 265;         // turn angle units: 265 + 0..10 shakes about upright 270
 constexpr int kShake = 10;
 constexpr int kCentreX = 320;             // pixels: the pulse stays centred on the screen
 constexpr int kCentreY = 240;
@@ -23,7 +23,7 @@ void DrawBeatPulse() {
   // division give the same; double is used. 376 gives 251, 4 gives 3; opacity is full from 382 up.
   const int opacity = std::clamp(Nearest(s.pulseSize / 1.5), 0, 255);
   SizeQuad(kPulseQuad, s.pulseSize, s.pulseSize);
-  const int angle = kUpright + RandomUpTo(kShake);
+  const int angle = kShakeLowest + RandomUpTo(kShake);
   TurnQuad(kPulseQuad, angle, 0);
   // Floor of half the size, also for a size below 0 (which the loop never sets).
   const int half = static_cast<int>(std::floor(s.pulseSize / 2.0));

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 1;
-constexpr int kKeyO = 24;
-constexpr int kKeyP = 25;
 constexpr int kMusicSlot = 0;
 constexpr int kRosePicture = 1;
 constexpr int kPulseQuad = 0;

@@ -5,14 +5,14 @@
 
 // Zero-filled at program start; RunGreetingScene assigns the fields marked "set" before its loop.
 struct GreetingState {
-  int32_t sceneState;        // 0 running, 1 fading out, 2 faded out (the loop ends)
+  int32_t sceneState;        // counts up: 0 running, 1 fading out, 2 faded out (the loop ends)
   float fadeLevel;           // gamma level of the fade-out, 255 bright .. 1 dark (set 255.0)
   float musicVolume;         // module volume, 0..100 scale of SetMusicVolume (set 0.0)
   int32_t roseFreed;         // flag: picture 1 (the rose) was released
   int32_t onBeat;            // flag: the current row of order position 9 is a beat row
   int32_t burstsOn;          // flag: star bursts run; the loop stops reading the music (set 0)
   int32_t scrollerOn;        // flag: the wave scroller runs (set 0)
-  int32_t swingOn;           // flag: the rose spiral runs (set 1)
+  int32_t swingOn;           // flag: the rose spiral runs (it moves the swing angles too) (set 1)
   int32_t pulseOn;           // flag: the beat pulse runs
   int32_t pulseSize;         // edge of the pulse quad, pixels (set 0)
   int32_t swingAwayOn;       // flag: picture 0 swings away (set 0)

@@ -33,7 +33,10 @@ void ClearFrame(int r, int g, int b);
 bool SetScreenGamma(int r, int g, int b, int mode);
 
 // ---- Pictures ----
-// mode 0 ordinary, 1 kept in system memory (readable by DrawBlendedPicture), 4 texture for BindQuad.
+// The load modes of LoadPicture.
+constexpr int kLoadOrdinary = 0;      // drawn by DrawPicture and DrawKeyedPicture
+constexpr int kLoadSystemMemory = 1;  // also readable by DrawBlendedPicture
+constexpr int kLoadTexture = 4;       // a texture for BindQuad
 bool LoadPicture(int picture, const char* file, int mode);
 void SetPictureKey(int picture, int r, int g, int b);
 void DrawPicture(int picture, int x, int y);
@@ -63,7 +66,10 @@ int GetMusicRow();                          // row of the module being heard; 0 
 void StopMusic();
 void FreeMusic(int slot);
 
-// ---- Keyboard (PC scan codes: Escape 1, O 24, P 25) ----
+// ---- Keyboard, by PC set-1 scan code ----
+constexpr int kKeyEscape = 1;  // held: ends the scene; closing the window holds it too
+constexpr int kKeyO = 24;      // released: the scroller slows down
+constexpr int kKeyP = 25;      // released: the scroller speeds up
 void PollKeys();
 bool IsKeyDown(int code);
 bool WasKeyReleased(int code);
@@ -76,7 +82,10 @@ std::string ReadTextLine();  // bytes up to CR, LF, zero or end of file; empty w
 // ---- Random numbers ----
 int RandomUpTo(int n);  // uniform integer 0..n inclusive
 
-// ---- Shutdown (in this order) ----
+// ---- Shutdown ----
+// The whole shutdown, in its one order: everything below, first to last. Called once at the end
+// of a show, and by whatever else starts the facilities (tests, tools).
+void ReleaseFacilities();
 void ReleaseSound();
 void ReleaseMusic();
 void ReleaseKeyboard();

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "greeting/GreetingRecords.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "platform/Presentation.h"
 
 const std::string glyphChars =
@@ -32,17 +31,25 @@ std::string MakeExtraGlyphChars() {
   return chars;
 }
 
-void LoadGlyph(unsigned char c) {
-  const int number = c;
-  // Data copied from older systems may still carry the raw single-byte name.
-  if (!LoadPicture(number, GlyphFileName(c).c_str(), 0) && c >= 0x80)
-    LoadPicture(number, RawGlyphFileName(c).c_str(), 0);
-  SetPictureKey(number, 254, 254, 254);
-}
-
-// An extra glyph changes nothing unless its file is there.
-void LoadExtraGlyph(unsigned char c) {
-  if (LoadPicture(c, GlyphFileName(c).c_str(), 0)) SetPictureKey(c, 254, 254, 254);
+// Loads the scene's pictures in catalogue order, each with its transparent colour, and binds
+// their quads (nearest texel) as they come.
+void LoadScenePictures(bool farewell) {
+  bool quadsStarted = false;
+  for (const CataloguePicture& p : CataloguePictures()) {
+    if (p.farewell != farewell) continue;
+    // Data copied from older systems may still carry a glyph's raw single-byte name.
+    bool loaded = LoadPicture(p.picture, p.file.c_str(), p.mode);
+    if (!loaded && !p.rawFile.empty()) loaded = LoadPicture(p.picture, p.rawFile.c_str(), p.mode);
+    // An extra glyph changes nothing unless its file is there, not even the colour of a picture
+    // held under its number.
+    if (loaded || p.role != PictureRole::extraGlyph)
+      SetPictureKey(p.picture, (p.key >> 16) & 0xFF, (p.key >> 8) & 0xFF, p.key & 0xFF);
+    if (p.quad < 0) continue;
+    if (!quadsStarted) SetQuadFiltering(0);
+    quadsStarted = true;
+    BindQuad(p.quad, p.picture);
+  }
+  SetQuadFiltering(0);
 }
 
 }  // namespace
@@ -66,76 +73,53 @@ const std::vector<CataloguePicture>& CataloguePictures() {
   static const std::vector<CataloguePicture> pictures = [] {
     std::vector<CataloguePicture> list;
     auto add = [&list](std::string file, int picture, int mode, uint32_t key, PictureRole role,
-                       bool farewell) {
+                       bool farewell, int quad = -1) {
       CataloguePicture p;
       p.file = std::move(file);
       p.picture = picture;
       p.mode = mode;
       p.key = key;
+      p.quad = quad;
       p.role = role;
       p.farewell = farewell;
       list.push_back(std::move(p));
     };
-    add("cace.scr", 0, 0, 0, PictureRole::swingCard, false);
-    add("rose.scr", 1, 1, 0, PictureRole::rose, false);
-    add("happy0.scr", 2, 4, 0, PictureRole::pulse, false);
-    for (int n = 0; n < 8; ++n) add(Numbered("star", n), n + 3, 4, 0, PictureRole::star, false);
+    add("cace.scr", 0, kLoadOrdinary, 0, PictureRole::swingCard, false);
+    add("rose.scr", 1, kLoadSystemMemory, 0, PictureRole::rose, false);
+    add("happy0.scr", 2, kLoadTexture, 0, PictureRole::pulse, false, 0);
+    for (int n = 0; n < 8; ++n)
+      add(Numbered("star", n), n + 3, kLoadTexture, 0, PictureRole::star, false, n + 1);
     for (const char ch : glyphChars) {
       const auto c = static_cast<unsigned char>(ch);
-      add(GlyphFileName(c), c, 0, kGlyphKey, PictureRole::glyph, false);
+      add(GlyphFileName(c), c, kLoadOrdinary, kGlyphKey, PictureRole::glyph, false);
       list.back().rawFile = RawGlyphFileName(c);
     }
     for (const char ch : extraGlyphChars) {
       const auto c = static_cast<unsigned char>(ch);
-      add(GlyphFileName(c), c, 0, kGlyphKey, PictureRole::extraGlyph, false);
+      add(GlyphFileName(c), c, kLoadOrdinary, kGlyphKey, PictureRole::extraGlyph, false);
     }
-    add("scr.scr", 260, 0, 0, PictureRole::background, false);
+    add("scr.scr", 260, kLoadOrdinary, 0, PictureRole::background, false);
     for (int n = 0; n < 20; ++n)
-      add(Numbered("scr", n), 261 + n, 0, 0, PictureRole::background, false);
-    add("final.scr", 0, 0, 0, PictureRole::farewellBackground, true);
-    for (int n = 0; n < 3; ++n) add(Numbered("lipestok", n), n + 1, 4, 0, PictureRole::petal, true);
-    for (int n = 0; n < 24; ++n) add(Numbered("c", n), n + 4, 0, 0, PictureRole::credit, true);
+      add(Numbered("scr", n), 261 + n, kLoadOrdinary, 0, PictureRole::background, false);
+    add("final.scr", 0, kLoadOrdinary, 0, PictureRole::farewellBackground, true);
+    for (int n = 0; n < 3; ++n)
+      add(Numbered("lipestok", n), n + 1, kLoadTexture, 0, PictureRole::petal, true, n);
+    for (int n = 0; n < 24; ++n)
+      add(Numbered("c", n), n + 4, kLoadOrdinary, 0, PictureRole::credit, true);
     return list;
   }();
   return pictures;
 }
 
-void LoadGreetingResources() {
-  LoadPicture(0, "cace.scr", 0);
-  SetPictureKey(0, 0, 0, 0);
-  LoadPicture(1, "rose.scr", 1);
-  LoadPicture(2, "happy0.scr", 4);
-  SetPictureKey(2, 0, 0, 0);
-  SetQuadFiltering(0);
-  BindQuad(0, 2);
-  for (int n = 0; n < 8; ++n) {
-    LoadPicture(n + 3, Numbered("star", n).c_str(), 4);
-    SetPictureKey(n + 3, 0, 0, 0);
-    BindQuad(n + 1, n + 3);
-  }
-  OpenTextFile(0, "text");
-  Greeting().state.scrollText = ReadTextLine();
-  for (const char ch : glyphChars) LoadGlyph(static_cast<unsigned char>(ch));
-  for (const char ch : extraGlyphChars) LoadExtraGlyph(static_cast<unsigned char>(ch));
-  LoadPicture(260, "scr.scr", 0);
-  for (int n = 0; n < 20; ++n) LoadPicture(261 + n, Numbered("scr", n).c_str(), 0);
-  SetQuadFiltering(0);
+const CatalogueModule& SceneModule(bool farewell) { return kCatalogueModules[farewell ? 1 : 0]; }
+
+std::string LoadGreetingResources() {
+  LoadScenePictures(false);
+  OpenTextFile(kTextFileNumber, kTextFileName);
+  return ReadTextLine();
 }
 
-void LoadFarewellResources() {
-  LoadPicture(0, "final.scr", 0);
-  LoadPicture(1, "lipestok0.scr", 4);
-  LoadPicture(2, "lipestok1.scr", 4);
-  LoadPicture(3, "lipestok2.scr", 4);
-  for (int n = 0; n < 24; ++n) {
-    LoadPicture(n + 4, Numbered("c", n).c_str(), 0);
-    SetPictureKey(n + 4, 0, 0, 0);
-  }
-  BindQuad(0, 1);
-  BindQuad(1, 2);
-  BindQuad(2, 3);
-  SetQuadFiltering(0);
-}
+void LoadFarewellResources() { LoadScenePictures(true); }
 
 std::set<std::string> CataloguePictureNames() {
   std::set<std::string> names;

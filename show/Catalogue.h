@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Presentation.h"
+
 // The glyph set: the characters with a glyph picture, code page 1251 bytes, in loading order.
 extern const std::string glyphChars;
 
@@ -40,18 +42,34 @@ struct CataloguePicture {
   std::string file;     // the name the show opens first
   std::string rawFile;  // the name tried when `file` is missing (glyph set only), else empty
   int picture = 0;      // picture number
-  int mode = 0;         // load mode
+  int mode = kLoadOrdinary;  // LoadPicture's load mode
   uint32_t key = 0;     // transparent colour, 0x00RRGGBB
+  int quad = -1;        // the quad bound to the picture once it is loaded; -1: none
   PictureRole role = PictureRole::background;
   bool farewell = false;  // loaded by LoadFarewellResources, else by LoadGreetingResources
 };
 // Every picture file in the order the loaders open them: the greeting's (the glyph set followed by
-// the extra glyphs), then the farewell's. For tools that look at a folder as the show will.
+// the extra glyphs), then the farewell's. The one list the loaders and the tools read.
 const std::vector<CataloguePicture>& CataloguePictures();
 // Every name under which the show may open a picture file (first and fallback names).
 std::set<std::string> CataloguePictureNames();
 
-// Loads every greeting picture, binds the greeting quads and reads the greeting's scrollText.
-void LoadGreetingResources();
+// The text file: its first line is the scroller's message.
+constexpr int kTextFileNumber = 0;
+constexpr const char* kTextFileName = "text";
+
+// One module of the catalogue.
+struct CatalogueModule {
+  const char* file;  // "soundtrack.xm", "final.xm"
+  int slot;          // music slot
+  bool farewell;     // the farewell's, else the greeting's
+};
+// The greeting's module, then the farewell's.
+constexpr CatalogueModule kCatalogueModules[] = {{"soundtrack.xm", 0, false}, {"final.xm", 0, true}};
+const CatalogueModule& SceneModule(bool farewell);
+
+// Loads every greeting picture, binds the greeting quads and answers the text file's first line,
+// the scroller's message (empty when the file cannot be read).
+std::string LoadGreetingResources();
 // Loads every farewell picture and binds the petal quads.
 void LoadFarewellResources();

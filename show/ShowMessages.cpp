@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/files/DataFile.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "show/ShowSequence.h"
 
 #include "farewell/FarewellScene.h"
+#include "greeting/GreetingRecords.h"
 #include "greeting/GreetingScene.h"
 #include "platform/Presentation.h"
 #include "platform/RunContext.h"
@@ -33,15 +34,16 @@ constexpr const char* kClosingText =
     "\r\n"
     "                       BYE!";
 
-// Starts the module silent; its scene raises the volume. A player that cannot start is not
-// reported: the scene then runs without music.
-void StartSceneMusic(const char* file, int volume) {
+// Starts the scene's module silent; its scene raises the volume. A player that cannot start is
+// not reported: the scene then runs without music.
+void StartSceneMusic(const CatalogueModule& module, int volume) {
   if (!StartMusic()) return;
-  const bool loaded = LoadMusic(0, file);
+  const bool loaded = LoadMusic(module.slot, module.file);
   const ShowObserver* observer = Records().observer;
-  if (observer != nullptr && observer->musicLoaded) observer->musicLoaded(0, file, loaded);
-  PlayMusic(0);
-  SetMusicVolume(0, volume);
+  if (observer != nullptr && observer->musicLoaded)
+    observer->musicLoaded(module.slot, module.file, loaded);
+  PlayMusic(module.slot);
+  SetMusicVolume(module.slot, volume);
 }
 
 void Begin(ShowScene next) {
@@ -57,15 +59,6 @@ void End(bool finished) {
   records.scene = ShowScene::none;
   if (records.observer != nullptr && records.observer->sceneEnded)
     records.observer->sceneEnded(ended, finished);
-}
-
-void ReleaseFacilities() {
-  ReleaseSound();
-  ReleaseMusic();
-  ReleaseKeyboard();
-  CloseAllFiles();
-  ReleaseQuads();
-  ReleaseGraphics();
 }
 
 // The steps up to the closing message; returns to have the facilities released.
@@ -86,8 +79,10 @@ void RunScenes() {
   SetRefreshRate(100);
   SetFramePace(100);
 
-  StartSceneMusic("soundtrack.xm", 0);
-  LoadGreetingResources();
+  const CatalogueModule& greetingModule = SceneModule(false);
+  StartSceneMusic(greetingModule, 0);
+  // The scroller's message is the greeting's to carry through its markers.
+  Greeting().state.scrollText = LoadGreetingResources();
   Begin(ShowScene::greeting);
   const bool greetingFinished = RunGreetingScene();
   End(greetingFinished);
@@ -100,10 +95,10 @@ void RunScenes() {
 
   // Hand-over. The ramp stays as the greeting's fade-out left it.
   StopMusic();
-  FreeMusic(0);
+  FreeMusic(greetingModule.slot);
   ClearFrame(0, 0, 0);
   LoadFarewellResources();
-  StartSceneMusic("final.xm", 1);  // 1 is 0 on the player's scale
+  StartSceneMusic(SceneModule(true), 1);  // 1 is 0 on the player's scale
   Begin(ShowScene::farewell);
   End(RunFarewellScene());
 

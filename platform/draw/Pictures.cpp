@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/decode/PictureDecode.h"
 #include "platform/draw/CanvasState.h"
 #include "platform/draw/KeyedRows.h"
 #include "platform/files/DataFile.h"
-#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
 #include "platform/RunContext.h"
 

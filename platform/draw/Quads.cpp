@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/draw/CanvasViews.h"
 #include "platform/draw/CanvasState.h"
+#include "platform/draw/CanvasViews.h"
+#include "platform/draw/QuadRaster.h"
+#include "platform/draw/QuadState.h"
 #include "platform/Platform.h"
 #include "platform/PortableTrig.h"
 #include "platform/Presentation.h"
-#include "platform/draw/QuadRaster.h"
-#include "platform/draw/QuadState.h"
 #include "platform/RunContext.h"
 
 namespace {

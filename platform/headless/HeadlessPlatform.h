@@ -23,9 +23,11 @@ class HeadlessPlatform : public MusicPlatform {
   void ScriptKey(long frame, int code, bool down);
   // After this many frames the run ends as if the window were closed (Escape held from then on).
   void SetFrameLimit(long frames);
-  // Called at the end of every PresentFrame with the number of the frame just shown. The back
-  // buffer still holds that frame and RampInForce() the ramp it was shown through.
+  // Called at the end of every PresentFrame with the number of the frame just presented.
   void OnFrame(std::function<void(long frame)> callback);
+  // Called at the end of every PresentFrame that showed its frame (the window active), before
+  // OnFrame, with the frame's pixels (640 x 480, 0x00RRGGBB) and the ramp it was shown through.
+  void OnFrameShown(std::function<void(long frame, const uint32_t* pixels, const GammaRamp& ramp)> callback);
   // Receives the music as heard, volume applied: 16-bit stereo interleaved, 44,100 Hz.
   void OnAudio(std::function<void(const int16_t* samples, size_t frames)> callback);
   // Makes the named Start operation fail: "graphics", "keyboard", "quads", "sound", "music", "screen".

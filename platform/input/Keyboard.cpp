@@ -7,7 +7,6 @@
 #include "platform/RunContext.h"
 
 namespace {
-constexpr int kEscape = 1;
 
 bool ValidCode(int code) { return code >= 0 && code < 256; }
 }  // namespace
@@ -26,7 +25,7 @@ void PollKeys() {
   // A failed snapshot (keyboard taken by another program) keeps the last one.
   if (CurrentPlatform().ReadKeys(fresh)) std::memcpy(snapshot, fresh, sizeof snapshot);
   // Closing the window ends the show the way Escape does.
-  if (CurrentPlatform().QuitRequested()) snapshot[kEscape] = 1;
+  if (CurrentPlatform().QuitRequested()) snapshot[kKeyEscape] = 1;
 }
 
 bool IsKeyDown(int code) { return ValidCode(code) && CurrentRun().keyboard.snapshot[code] != 0; }

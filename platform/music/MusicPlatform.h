@@ -2,9 +2,9 @@
 // shared music core, with the realisation itself as the core's output device. A realisation
 // derives from this and implements MusicOutput for its device; nothing else of the music is its.
 #pragma once
-#include "platform/Platform.h"
 #include "platform/music/MusicCore.h"
 #include "platform/music/MusicOutput.h"
+#include "platform/Platform.h"
 
 class MusicPlatform : public Platform, protected MusicOutput {
  public:

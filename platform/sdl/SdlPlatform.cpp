@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/draw/Canvas.h"
+#include "platform/files/CodePage1251.h"
 
 namespace {
 // Texts arrive in code page 1251 with CR LF breaks; SDL wants UTF-8 with LF.
@@ -23,16 +24,7 @@ std::string ToUtf8(const char* text) {
     if (p[0] == '\r' && p[1] == '\n') continue;
     bytes += *p;
   }
-  char* converted = SDL_iconv_string("UTF-8", "CP1251", bytes.c_str(), bytes.size() + 1);
-  if (converted == nullptr) {
-    // Without a converter, the ASCII part still reads right.
-    for (char& c : bytes)
-      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    return bytes;
-  }
-  std::string out = converted;
-  SDL_free(converted);
-  return out;
+  return Cp1251TextToUtf8(bytes);
 }
 
 // True when name is one of the comma-separated driver names in list, in any case.

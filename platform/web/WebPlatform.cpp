@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/draw/Canvas.h"
+#include "platform/files/CodePage1251.h"
 #include "platform/input/KeyCodes.h"
 
 namespace {
@@ -148,8 +150,11 @@ void WebPlatform::ShowMessage(const char* title, const char* text) {
   // The opening message comes once sound is ready and before the screen first opens: its OK may
   // also take the page to full screen. The closing one comes after the screen has closed.
   const bool opening = soundUp_ && !screenEverOpened_;
-  gift_page_message(title, static_cast<int>(std::strlen(title)), text, static_cast<int>(std::strlen(text)),
-                    opening ? 1 : 0);
+  // The page shows UTF-8; the code page is converted here, as for every other display.
+  const std::string titleUtf8 = Cp1251TextToUtf8(title);
+  const std::string textUtf8 = Cp1251TextToUtf8(text);
+  gift_page_message(titleUtf8.c_str(), static_cast<int>(titleUtf8.size()), textUtf8.c_str(),
+                    static_cast<int>(textUtf8.size()), opening ? 1 : 0);
 }
 
 // ---- Keyboard ----

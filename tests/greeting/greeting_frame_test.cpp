@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kEscape = 1;
 
 class GreetingFrameTest : public GreetingFixture {
  protected:
@@ -30,7 +29,7 @@ TEST_F(GreetingFrameTest, BeatTableOverEveryRowOfPositionNine) {
   platform_->OnFrame([&](long frame) {
     if (frame >= first && frame < first + 64) seen.push_back(greetingState);
   });
-  platform_->ScriptKey(first + 64, kEscape, true);
+  platform_->ScriptKey(first + 64, kKeyEscape, true);
   EXPECT_FALSE(RunGreetingScene());
   ASSERT_EQ(seen.size(), 64u);
 
@@ -86,7 +85,7 @@ TEST_F(GreetingFrameTest, OrderAndRowAreReadAsTheirSignedLowByte) {
   };
   std::vector<GreetingState> seen;
   music.OnFrame([&](long) { seen.push_back(greetingState); });
-  music.ScriptKey(8, kEscape, true);
+  music.ScriptKey(8, kKeyEscape, true);
   EXPECT_FALSE(RunGreetingScene());
   run_->device = platform_.get();
   ASSERT_EQ(seen.size(), 8u);
@@ -117,7 +116,7 @@ TEST_F(GreetingFrameTest, TheScrollerLiesOverABackgroundAtRest) {
   greetingState.scrollText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
   const long start10 = FrameReading(rows, 10, 0);
   long glyph = -1, background = -1;
-  platform_->ScriptKey(start10 + 2, kEscape, true);
+  platform_->ScriptKey(start10 + 2, kKeyEscape, true);
   EXPECT_FALSE(Run([&](long frame) {
     GreetingState& s = greetingState;
     if (frame == start10) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kEscape = 1;
-constexpr int kKeyO = 24;
-constexpr int kKeyP = 25;
 
 // What a test sees of one frame, taken when the frame has been presented.
 struct FrameRecord {
@@ -72,7 +69,7 @@ TEST_F(GreetingLoopTest, SetUpAssignsTheSceneStartFieldsAndRecordsTheRampInForce
   ASSERT_TRUE(SetScreenGamma(100, 100, 100, 0));
   const GammaRamp inForce = RampInForce();
   ASSERT_EQ(inForce.red[255], 100 * 256);
-  platform_->ScriptKey(1, kEscape, true);
+  platform_->ScriptKey(1, kKeyEscape, true);
 
   EXPECT_FALSE(Run());
   ASSERT_EQ(frames_.size(), 1u);
@@ -123,7 +120,7 @@ TEST_F(GreetingLoopTest, MusicTableDrivesPulseSwingAwayAndScrollerStart) {
       EXPECT_EQ(GetPictureWidth(1), 0) << "the rose is released at row 0";
     }
   };
-  platform_->ScriptKey(start10 + 5, kEscape, true);
+  platform_->ScriptKey(start10 + 5, kKeyEscape, true);
   EXPECT_FALSE(Run());
   ASSERT_EQ(static_cast<long>(frames_.size()), start10 + 5);
 
@@ -196,7 +193,7 @@ TEST_F(GreetingLoopTest, KeysOAndPChangeTheSpeedOnReleaseWithinBounds) {
       {32, kKeyP, true},  {33, kKeyP, false}, {35, kKeyP, true}, {36, kKeyP, false},  // 4.0
       {38, kKeyP, true},  {39, kKeyP, false},  // at 4.0: no change
       {41, kKeyO, true},  {41, kKeyP, true},  {42, kKeyO, false}, {42, kKeyP, false},  // O then P
-      {44, kEscape, true},
+      {44, kKeyEscape, true},
   };
   for (const KeyEvent& e : events) platform_->ScriptKey(e.frame, e.key, e.down);
   struct SpeedFrom {
@@ -270,7 +267,7 @@ TEST_F(GreetingLoopTest, EscapeDuringTheFadeEndsTheSceneWithFalse) {
   PlayModule(SyncModule(rows));
   greetingState.scrollText = "&abcdefghijklmnopqrstuvwxyz";
   const long start10 = FrameReading(rows, 10, 0);
-  platform_->ScriptKey(start10 + 20, kEscape, true);
+  platform_->ScriptKey(start10 + 20, kKeyEscape, true);
   EXPECT_FALSE(Run());
   ASSERT_EQ(static_cast<long>(frames_.size()), start10 + 20);
   EXPECT_EQ(At(start10).state.sceneState, 1);
@@ -283,7 +280,7 @@ TEST_F(GreetingLoopTest, EscapeHeldInTheFadesLastFrameStillEndsWithTrue) {
   PlayModule(SyncModule(rows));
   greetingState.scrollText = "&abcdefghijklmnopqrstuvwxyz";
   const long last = FrameReading(rows, 10, 0) + 508;
-  platform_->ScriptKey(last, kEscape, true);
+  platform_->ScriptKey(last, kKeyEscape, true);
   platform_->SetFrameLimit(last + 10);
   EXPECT_TRUE(Run());
   EXPECT_EQ(static_cast<long>(frames_.size()), last);

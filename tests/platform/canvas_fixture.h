@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/decode/PictureDecode.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/CanvasViews.h"
-#include "platform/decode/PictureDecode.h"
 #include "platform/Presentation.h"
 #include "platform/RunContext.h"
 #include "support/TestFiles.h"

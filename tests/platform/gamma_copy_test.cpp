@@ -8,6 +8,7 @@
 #include "platform/draw/Canvas.h"
 #include "platform/draw/VectorLevel.h"
 #include "platform/Presentation.h"
+#include "platform/RunContext.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(GammaCopyTest, GeneralRampMapsEveryLevelAndLengthAndClearsTheTopByte) {
 
 // A fade's ramp (every channel min(i, cap)) is copied as a per-byte minimum.
 TEST(GammaCopyTest, CappedRampAtEveryVectorLevelAndLength) {
-  ResetCanvas();
+  RunContext run;  // drawing only: no realisation
   std::mt19937 random(7);
   GammaRamp ramp;
   const int caps[3] = {200, 17, 255};

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kEscape = 1, kO = 24;
 
 class HeadlessTest : public ::testing::Test {
  protected:
@@ -31,19 +30,19 @@ class HeadlessTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessTest, AScriptedKeyHoldsFromItsFrameOn) {
-  platform.ScriptKey(5, kO, false);  // given out of order: still applies after frame 3's entry
-  platform.ScriptKey(3, kO, true);
-  platform.ScriptKey(6, kO, true);  // one frame, two entries: the later one wins
-  platform.ScriptKey(6, kO, false);
+  platform.ScriptKey(5, kKeyO, false);  // given out of order: still applies after frame 3's entry
+  platform.ScriptKey(3, kKeyO, true);
+  platform.ScriptKey(6, kKeyO, true);  // one frame, two entries: the later one wins
+  platform.ScriptKey(6, kKeyO, false);
   std::string seen;
-  for (int frame = 1; frame <= 7; ++frame) seen += FrameSees(kO) ? '1' : '0';
+  for (int frame = 1; frame <= 7; ++frame) seen += FrameSees(kKeyO) ? '1' : '0';
   EXPECT_EQ(seen, "0011000");
 }
 
 TEST_F(HeadlessTest, AfterTheFrameLimitTheWindowCountsAsClosed) {
   platform.SetFrameLimit(3);
   std::string seen;
-  for (int frame = 1; frame <= 5; ++frame) seen += FrameSees(kEscape) ? '1' : '0';
+  for (int frame = 1; frame <= 5; ++frame) seen += FrameSees(kKeyEscape) ? '1' : '0';
   EXPECT_EQ(seen, "00011");
   EXPECT_TRUE(platform.QuitRequested());
 }

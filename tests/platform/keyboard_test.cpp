@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kEscape = 1, kO = 24, kP = 25;
 
 // Hands out whatever key states the test sets, or a failed snapshot.
 class KeysPlatform : public HeadlessPlatform {
@@ -44,14 +43,14 @@ class KeyboardTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardTest, HeldKeysFollowTheLastSnapshotOnly) {
-  EXPECT_FALSE(IsKeyDown(kO));
-  platform.keys[kO] = 0x80;
-  EXPECT_FALSE(IsKeyDown(kO)) << "a key counts only once a snapshot saw it";
+  EXPECT_FALSE(IsKeyDown(kKeyO));
+  platform.keys[kKeyO] = 0x80;
+  EXPECT_FALSE(IsKeyDown(kKeyO)) << "a key counts only once a snapshot saw it";
   PollKeys();
-  EXPECT_TRUE(IsKeyDown(kO));
-  EXPECT_FALSE(IsKeyDown(kP));
-  Poll(kO, false);
-  EXPECT_FALSE(IsKeyDown(kO));
+  EXPECT_TRUE(IsKeyDown(kKeyO));
+  EXPECT_FALSE(IsKeyDown(kKeyP));
+  Poll(kKeyO, false);
+  EXPECT_FALSE(IsKeyDown(kKeyO));
 }
 
 // Each case: the key's state in successive snapshots, and whether WasKeyReleased is asked in that
@@ -73,9 +72,9 @@ TEST_P(ReleaseTest, TrueExactlyOnceAfterAnEarlierCallSawTheKeyDown) {
   const ReleaseCase& c = GetParam();
   ASSERT_EQ(std::strlen(c.downs), std::strlen(c.answers));
   for (size_t i = 0; c.downs[i] != 0; ++i) {
-    Poll(kP, c.downs[i] == '1');
+    Poll(kKeyP, c.downs[i] == '1');
     if (c.answers[i] == '-') continue;
-    EXPECT_EQ(WasKeyReleased(kP), c.answers[i] == 'y') << c.name << ", snapshot " << i;
+    EXPECT_EQ(WasKeyReleased(kKeyP), c.answers[i] == 'y') << c.name << ", snapshot " << i;
   }
 }
 
@@ -95,44 +94,44 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(KeyboardTest, ReleaseIsAskedInTheSameSnapshotOnlyOnce) {
-  Poll(kO, true);
-  EXPECT_FALSE(WasKeyReleased(kO));
-  Poll(kO, false);
-  EXPECT_TRUE(WasKeyReleased(kO));
-  EXPECT_FALSE(WasKeyReleased(kO));
+  Poll(kKeyO, true);
+  EXPECT_FALSE(WasKeyReleased(kKeyO));
+  Poll(kKeyO, false);
+  EXPECT_TRUE(WasKeyReleased(kKeyO));
+  EXPECT_FALSE(WasKeyReleased(kKeyO));
 }
 
 TEST_F(KeyboardTest, FailedSnapshotKeepsThePreviousOne) {
-  Poll(kO, true);
+  Poll(kKeyO, true);
   platform.snapshotFails = true;
-  platform.keys[kO] = 0;
+  platform.keys[kKeyO] = 0;
   PollKeys();
-  EXPECT_TRUE(IsKeyDown(kO));
-  EXPECT_FALSE(WasKeyReleased(kO));
+  EXPECT_TRUE(IsKeyDown(kKeyO));
+  EXPECT_FALSE(WasKeyReleased(kKeyO));
   platform.snapshotFails = false;
   PollKeys();
-  EXPECT_FALSE(IsKeyDown(kO));
-  EXPECT_TRUE(WasKeyReleased(kO));
+  EXPECT_FALSE(IsKeyDown(kKeyO));
+  EXPECT_TRUE(WasKeyReleased(kKeyO));
 }
 
 TEST_F(KeyboardTest, ClosedWindowReadsAsEscapeHeld) {
   PollKeys();
-  EXPECT_FALSE(IsKeyDown(kEscape));
+  EXPECT_FALSE(IsKeyDown(kKeyEscape));
   platform.quit = true;
   PollKeys();
-  EXPECT_TRUE(IsKeyDown(kEscape));
+  EXPECT_TRUE(IsKeyDown(kKeyEscape));
   platform.snapshotFails = true;
   PollKeys();
-  EXPECT_TRUE(IsKeyDown(kEscape));
+  EXPECT_TRUE(IsKeyDown(kKeyEscape));
 }
 
 TEST_F(KeyboardTest, StartingAgainForgetsEverything) {
-  Poll(kO, true);
-  EXPECT_FALSE(WasKeyReleased(kO));
+  Poll(kKeyO, true);
+  EXPECT_FALSE(WasKeyReleased(kKeyO));
   ASSERT_TRUE(StartKeyboard());
-  EXPECT_FALSE(IsKeyDown(kO));
-  Poll(kO, false);
-  EXPECT_FALSE(WasKeyReleased(kO)) << "the press was seen before the keyboard started again";
+  EXPECT_FALSE(IsKeyDown(kKeyO));
+  Poll(kKeyO, false);
+  EXPECT_FALSE(WasKeyReleased(kKeyO)) << "the press was seen before the keyboard started again";
 }
 
 TEST_F(KeyboardTest, MissingKeyboardIsReportedAndCodesOutsideTheTableAreUp) {

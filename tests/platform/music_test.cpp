@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/music/AudioRing.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/music/AudioRing.h"
 #include "platform/music/ModulePlayer.h"
 #include "platform/Platform.h"
 #include "platform/Presentation.h"

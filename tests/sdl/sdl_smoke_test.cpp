@@ -9,8 +9,9 @@
 
 #include "platform/draw/Canvas.h"
 #include "platform/Presentation.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/RunContext.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "support/TestFiles.h"
 #include "support/TimingModule.h"
@@ -24,14 +25,7 @@ class SdlSmoke : public ::testing::Test {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  void TearDown() override {
-    ReleaseSound();
-    ReleaseMusic();
-    ReleaseKeyboard();
-    CloseAllFiles();
-    ReleaseQuads();
-    ReleaseGraphics();
-  }
+  void TearDown() override { ReleaseFacilities(); }
   SdlPlatform platform_;
   RunContext run_{&platform_};
 };
@@ -106,13 +100,11 @@ TEST(DesktopProgram, ShowsTheFoldersOwnOpeningMessage) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   testsupport::TempFolder folder(testsupport::TempFolder::kMakeCurrent);
   folder.WriteText("messages.txt", "[opening]\nПодарок для Анны\nKeys O and P change the speed.\n");
-  ResetCanvas();
   ClosingViewer platform;
-  UsePlatform(&platform);
+  ShowRun run(&platform);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunShow(), 0);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  UsePlatform(nullptr);
   EXPECT_NE(said.find("Подарок для Анны: Keys O and P change the speed."), std::string::npos) << said;
   EXPECT_EQ(said.find("Tamarisk"), std::string::npos) << said;
   EXPECT_EQ(said.find("The End"), std::string::npos) << "the window was closed in the greeting";

@@ -15,8 +15,8 @@
 
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/RunContext.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 

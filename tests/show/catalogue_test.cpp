@@ -5,14 +5,13 @@
 #include <set>
 #include <string>
 
-#include "greeting/GreetingRecords.h"
 #include "platform/draw/Canvas.h"
+#include "platform/draw/CanvasViews.h"
+#include "platform/files/CodePage1251.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
-#include "platform/draw/CanvasViews.h"
-#include "show/ShowRun.h"
+#include "platform/RunContext.h"
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
 #include "tests/show/ShowFiles.h"
 
 namespace {
@@ -76,13 +75,12 @@ class CatalogueTest : public ::testing::Test {
 
   TempFolder folder{TempFolder::kMakeCurrent};
   HeadlessPlatform platform;
-  ShowRun run{&platform};
-  GreetingState& greetingState = Greeting().state;
+  RunContext run{&platform};
 };
 
 TEST_F(CatalogueTest, GreetingNumbersPicturesAndQuads) {
   WriteGreetingFiles();
-  LoadGreetingResources();
+  const std::string text = LoadGreetingResources();
   EXPECT_EQ(GetPictureWidth(0), 16);
   EXPECT_EQ(GetPictureWidth(1), 17);
   EXPECT_EQ(GetPictureWidth(2), 18);
@@ -94,7 +92,7 @@ TEST_F(CatalogueTest, GreetingNumbersPicturesAndQuads) {
   EXPECT_EQ(GetPictureWidth(280), 59) << "scr19.scr is picture 280";
   EXPECT_EQ(QuadColour(0), 0x303030u) << "quad 0 shows happy0.scr";
   for (int q = 1; q <= 8; ++q) EXPECT_EQ(QuadColour(q), StarColour(q - 1)) << "quad " << q;
-  EXPECT_EQ(greetingState.scrollText, "first line \xE0\xE1+*&");
+  EXPECT_EQ(text, "first line \xE0\xE1+*&");
 }
 
 TEST_F(CatalogueTest, GlyphsAreTheFiftyThreeCharactersKeyedAtTwoFiftyFour) {
@@ -135,9 +133,7 @@ TEST_F(CatalogueTest, GlyphFilesByUtf8NameFirstThenByTheRawByte) {
 }
 
 TEST_F(CatalogueTest, MissingTextIsCreatedEmptyAndGivesAnEmptyText) {
-  greetingState.scrollText = "left over";
-  LoadGreetingResources();
-  EXPECT_EQ(greetingState.scrollText, "");
+  EXPECT_EQ(LoadGreetingResources(), "");
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "text"));
   EXPECT_EQ(std::filesystem::file_size(folder.path() / "text"), 0u);
 }

@@ -7,8 +7,10 @@
 #endif
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 
 namespace {
 
@@ -56,6 +58,20 @@ TEST(CodePage1251, EveryByteMatchesTheSystemConverterAndComesBack) {
   EXPECT_FALSE(UnicodeToCp1251(0x1F600, byte));
   EXPECT_EQ(Utf8Of(0x2116), "\xE2\x84\x96");
   EXPECT_EQ(Utf8Of(0x1F600), "\xF0\x9F\x98\x80");
+}
+
+// Whole texts, as message boxes and the tools convert them.
+TEST(CodePage1251, TextsToAndFromUtf8) {
+  const std::string bytes = "Hi \xCF\xF0\xE8\xE2\xE5\xF2 \xB9 \xB8\r\n";  // "Hi Привет № ё"
+  const std::string utf8 = "Hi \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE2\x84\x96 \xD1\x91\r\n";
+  EXPECT_EQ(Cp1251TextToUtf8(bytes), utf8);
+  std::string back;
+  EXPECT_TRUE(Utf8ToCp1251(utf8, back));
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(Cp1251TextToUtf8("a\x98z"), "a?z") << "the byte without a character";
+  EXPECT_FALSE(Utf8ToCp1251("caf\xC3\xA9", back)) << "é has no byte";
+  EXPECT_FALSE(Utf8ToCp1251("a\xD0", back)) << "a cut sequence is no character";
+  EXPECT_EQ(DecodeUtf8("a\xD0\x9F\xFF"), (std::vector<uint32_t>{'a', 0x041F, 0xFFFD}));
 }
 
 TEST(CodePage1251, PrintableBytes) {

@@ -10,8 +10,8 @@
 #include "platform/draw/Canvas.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
-#include "show/ShowRun.h"
 #include "show/Catalogue.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tests/show/ShowFiles.h"
 

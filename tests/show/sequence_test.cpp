@@ -26,7 +26,6 @@ const std::string kOpening =
     "                               o5.o2.2oo5";
 const std::string kClosing =
     "                The End|Thanks you for viewing of this gift!\r\n\r\n                       BYE!";
-constexpr int kEscape = 1;
 
 // Writes down every device call the show makes, in order, then does what the headless one does.
 class RecordingPlatform : public HeadlessPlatform {
@@ -177,7 +176,7 @@ TEST_F(SequenceTest, FailedGraphicsNeverTriesTheKeyboard) {
 }
 
 TEST_F(SequenceTest, StartsInOrderAndOpensTheScreenOnlyAfterTheOpeningMessage) {
-  platform.ScriptKey(1, kEscape, true);
+  platform.ScriptKey(1, kKeyEscape, true);
   RunShow();
   const std::vector<std::string> start(platform.calls.begin(), platform.calls.begin() + 10);
   EXPECT_EQ(start, (std::vector<std::string>{
@@ -188,7 +187,7 @@ TEST_F(SequenceTest, StartsInOrderAndOpensTheScreenOnlyAfterTheOpeningMessage) {
 
 TEST_F(SequenceTest, EscapeInTheGreetingSkipsTheFarewellAndTheClosingMessage) {
   WriteShortShow();
-  platform.ScriptKey(5, kEscape, true);
+  platform.ScriptKey(5, kKeyEscape, true);
   ShowObserver observer;
   std::vector<std::string> events;
   observer.sceneStarting = [&](ShowScene s) { events.push_back("start " + std::to_string(int(s))); };
@@ -214,7 +213,7 @@ TEST_F(SequenceTest, EscapeInTheFarewellStillShowsTheClosingMessage) {
     if (s == ShowScene::greeting && done) greetingEnd = platform.FramesShown();
   };
   platform.SetFrameLimit(2000);  // backstop should the greeting not end
-  platform.ScriptKey(700, kEscape, true);
+  platform.ScriptKey(700, kKeyEscape, true);
   EXPECT_EQ(RunShow(&observer), 0);
 
   EXPECT_EQ(greetingEnd, 147 + 509);
@@ -239,7 +238,7 @@ TEST_F(SequenceTest, EscapeInTheGreetingsLastFrameStillRunsTheFarewell) {
   WriteShortShow();
   platform.SetFrameLimit(2000);
   // Escape held from the greeting's last frame on.
-  platform.ScriptKey(147 + 509, kEscape, true);
+  platform.ScriptKey(147 + 509, kKeyEscape, true);
   std::vector<std::string> ends;
   ShowObserver observer;
   observer.sceneEnded = [&](ShowScene s, bool done) {
@@ -256,7 +255,7 @@ TEST_F(SequenceTest, EscapeInTheGreetingsLastFrameStillRunsTheFarewell) {
 TEST_F(SequenceTest, MusicThatCannotStartIsNotReported) {
   WriteShortShow();
   platform.FailStart("music");
-  platform.ScriptKey(300, kEscape, true);
+  platform.ScriptKey(300, kKeyEscape, true);
   EXPECT_EQ(RunShow(), 0);
   EXPECT_EQ(platform.Messages(), std::vector<std::string>{kOpening});
   EXPECT_FALSE(platform.Has("LoadMusic"));
@@ -277,7 +276,7 @@ TEST_F(SequenceTest, TheFoldersMessagesFileGivesTheOpeningAndClosingMessages) {
   folder.WriteText("messages.txt", "[opening]\nGift for Anna\nKeys O and P change the speed.\n\nAbout 4 minutes.\n"
                                    "[closing]\nThe End\nThank you for watching!\n");
   platform.SetFrameLimit(2000);
-  platform.ScriptKey(700, kEscape, true);
+  platform.ScriptKey(700, kKeyEscape, true);
   EXPECT_EQ(RunShow(), 0);
   EXPECT_EQ(platform.Messages(),
             (std::vector<std::string>{"Gift for Anna|Keys O and P change the speed.\r\n\r\nAbout 4 minutes.",

@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "farewell/FarewellState.h"
-#include "greeting/GreetingState.h"
 #include "platform/draw/Canvas.h"
 #include "platform/draw/VectorLevel.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/Presentation.h"
+#include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 
 namespace {
@@ -23,10 +22,6 @@ constexpr long kFrames = 9000;
 constexpr long kEvery = 10;  // frames hashed: every tenth, as shown through the ramp
 
 std::vector<uint64_t> RunGreeting(VectorLevel vectors) {
-  ResetCanvas();
-  ResetGreetingState();
-  farewellState = FarewellState{};
-  CloseAllFiles();
   HoldVectorLevel(vectors);
   std::vector<uint64_t> hashes;
   HeadlessPlatform platform;
@@ -40,9 +35,10 @@ std::vector<uint64_t> RunGreeting(VectorLevel vectors) {
     for (const uint32_t p : shown) hash = (hash ^ p) * 1099511628211ull;
     hashes.push_back(hash);
   });
-  UsePlatform(&platform);
-  RunShow();
-  UsePlatform(nullptr);
+  {
+    ShowRun run(&platform);  // a fresh run: nothing left over from the level before
+    RunShow();
+  }
   HoldVectorLevel(VectorLevel::k512);
   return hashes;
 }

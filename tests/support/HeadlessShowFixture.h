@@ -37,11 +37,7 @@ class HeadlessShowFixture : public ::testing::Test {
   void TearDown() override {
     StopMusic();
     CloseShowScreen();
-    ReleaseSound();
-    ReleaseMusic();
-    ReleaseKeyboard();
-    ReleaseQuads();
-    ReleaseGraphics();
+    ReleaseFacilities();
     run_.reset();
     platform_.reset();
   }

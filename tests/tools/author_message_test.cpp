@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "tools/content/kit/AuthorMessage.h"
 #include "tools/content/kit/AuthorTextFile.h"
 

@@ -21,7 +21,6 @@ namespace {
 using testsupport::TempFolder;
 
 constexpr uint32_t kGlyphOutline = 0x340E24;  // (52, 14, 36): the edge of every glyph the maker draws
-constexpr int kEscape = 1;
 
 struct FrameCase {
   const char* name;
@@ -57,7 +56,7 @@ TEST(AuthorShowFrame, EveryCharacterShowsAndNoMarkerDoes) {
     platform.OnFrame([&](long number) {
       if (!frame.empty() || Greeting().state.scrollerOn == 0) return;
       frame.assign(BackBuffer(), BackBuffer() + kScreenWidth * kScreenHeight);
-      platform.ScriptKey(number + 1, kEscape, true);
+      platform.ScriptKey(number + 1, kKeyEscape, true);
     });
     RunShow();
     ASSERT_FALSE(frame.empty()) << "the scroller never started";

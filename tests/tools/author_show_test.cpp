@@ -16,11 +16,11 @@
 #include "show/Catalogue.h"
 #include "support/TestFiles.h"
 #include "tools/check/FolderReport.h"
+#include "tools/content/defaultshow/GreetingText.h"
+#include "tools/content/defaultshow/ShowPictures.h"
 #include "tools/content/kit/AuthorMessage.h"
 #include "tools/content/kit/AuthorShow.h"
-#include "tools/content/defaultshow/GreetingText.h"
 #include "tools/content/writers/PictureWriter.h"
-#include "tools/content/defaultshow/ShowPictures.h"
 
 namespace {
 

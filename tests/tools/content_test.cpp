@@ -13,13 +13,13 @@
 #include <unistd.h>
 
 #include "platform/decode/PictureDecode.h"
-#include "platform/Presentation.h"
 #include "platform/files/Utf8Path.h"
+#include "platform/Presentation.h"
 #include "show/Catalogue.h"
-#include "tools/content/writers/GlyphPictures.h"
 #include "tools/content/defaultshow/GreetingText.h"
 #include "tools/content/defaultshow/ShowContent.h"
 #include "tools/content/defaultshow/ShowPictures.h"
+#include "tools/content/writers/GlyphPictures.h"
 
 namespace {
 

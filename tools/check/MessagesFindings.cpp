@@ -7,7 +7,7 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/Utf8Path.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "show/ShowMessages.h"
 #include "tools/check/FolderReport.h"
 

@@ -10,6 +10,7 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/music/ModulePlayer.h"
+#include "show/Catalogue.h"
 #include "tools/check/FolderFiles.h"
 #include "tools/check/FolderReport.h"
 
@@ -66,7 +67,7 @@ std::string At(long frame, int fps) {
 }  // namespace
 
 void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report) {
-  const bool soundtrack = name == "soundtrack.xm";
+  const bool soundtrack = name == SceneModule(false).file;
   const std::string absent = soundtrack ? "the greeting stays in its opening rose until Escape"
                                         : "the farewell plays in silence";
   std::string format;
@@ -104,9 +105,10 @@ void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes
 }
 
 void CheckMusic(const std::string& folder, FolderReport& report) {
-  for (const char* name : {"soundtrack.xm", "final.xm"}) {
-    const std::string absent = name[0] == 's' ? "the greeting stays in its opening rose until Escape"
-                                              : "the farewell plays in silence";
+  for (const CatalogueModule& module : kCatalogueModules) {
+    const char* name = module.file;
+    const std::string absent = module.farewell ? "the farewell plays in silence"
+                                               : "the greeting stays in its opening rose until Escape";
     std::vector<uint8_t> bytes;
     const FileRead read = ReadFolderFile(folder + "/" + name, kMaxModuleFileBytes, bytes);
     if (read != FileRead::read) {

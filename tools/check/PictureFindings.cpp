@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/DataFile.h"
 #include "platform/decode/PictureDecode.h"
+#include "platform/files/CodePage1251.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/Utf8Path.h"
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
 #include "tools/check/FolderFiles.h"
 #include "tools/check/FolderReport.h"
 

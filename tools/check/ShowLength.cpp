@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "platform/draw/Canvas.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/files/Utf8Path.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tools/check/FolderReport.h"

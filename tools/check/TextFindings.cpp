@@ -8,11 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/CodePage1251.h"
+#include "platform/files/Utf8Path.h"
 #include "platform/Presentation.h"
 #include "platform/files/DataFile.h"
 #include "platform/RunContext.h"
-#include "show/CodePage1251.h"
-#include "platform/files/Utf8Path.h"
 #include "tools/check/FolderReport.h"
 
 namespace {

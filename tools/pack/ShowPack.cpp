@@ -7,10 +7,10 @@
 #include <iterator>
 #include <map>
 
+#include "platform/files/CodePage1251.h"
 #include "platform/files/Utf8Path.h"
 #include "platform/music/ModulePlayer.h"
 #include "show/ShowMessages.h"
-#include "tools/content/writers/Cp1251.h"
 
 namespace {
 namespace fs = std::filesystem;

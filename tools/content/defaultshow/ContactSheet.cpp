@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "tools/content/writers/GlyphPictures.h"
 #include "tools/content/defaultshow/ShowContent.h"
+#include "tools/content/writers/GlyphPictures.h"
 #include "tools/content/writers/Typeface.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/CodePage1251.h"
 #include "tools/content/defaultshow/ShowPictures.h"
 #include "tools/content/writers/Typeface.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tools/content/writers/Cp1251.h"
+#include "platform/files/CodePage1251.h"
 
 namespace {
 

@@ -9,14 +9,11 @@
 #include "platform/files/Utf8Path.h"
 
 #include "show/Catalogue.h"
-#include "tools/content/writers/GlyphPictures.h"
 #include "tools/content/defaultshow/GreetingText.h"
-#include "tools/content/defaultshow/ShowPictures.h"
-#if __has_include("tools/content/defaultshow/MusicModules.h")
 #include "tools/content/defaultshow/MusicModules.h"
+#include "tools/content/defaultshow/ShowPictures.h"
+#include "tools/content/writers/GlyphPictures.h"
 #include "tools/content/writers/XmWriter.h"
-#define GIFT_HAS_MUSIC 1
-#endif
 
 namespace {
 
@@ -63,7 +60,7 @@ std::vector<ShowFile> MakeShowFiles() {
                n == 5 ? PictureFormat::Bmp24 : PictureFormat::Png);
   }
   const std::string text = MakeGreetingText();
-  AddBytes(files, "text", std::vector<uint8_t>(text.begin(), text.end()));
+  AddBytes(files, kTextFileName, std::vector<uint8_t>(text.begin(), text.end()));
   for (char c : glyphChars) {
     const auto code = static_cast<unsigned char>(c);
     // The scroller never draws a "_" of the text, only the markers with its picture: blank, they
@@ -85,10 +82,8 @@ std::vector<ShowFile> MakeShowFiles() {
     AddPicture(files, Numbered("c", k), MakeCreditPicture(k),
                k == 23 ? PictureFormat::Bmp24 : PictureFormat::Png);
   }
-#ifdef GIFT_HAS_MUSIC
-  AddBytes(files, "soundtrack.xm", WriteXm(ComposeSoundtrack()));
-  AddBytes(files, "final.xm", WriteXm(ComposeFinale()));
-#endif
+  AddBytes(files, SceneModule(false).file, WriteXm(ComposeSoundtrack()));
+  AddBytes(files, SceneModule(true).file, WriteXm(ComposeFinale()));
   return files;
 }
 

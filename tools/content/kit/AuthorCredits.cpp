@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "farewell/FarewellScene.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "tools/content/defaultshow/ShowPictures.h"
 #include "tools/content/writers/Typeface.h"
 

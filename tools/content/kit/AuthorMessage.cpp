@@ -6,7 +6,7 @@
 
 #include "platform/Presentation.h"
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "tools/content/defaultshow/GreetingText.h"
 #include "tools/content/kit/NearestCharacter.h"
 

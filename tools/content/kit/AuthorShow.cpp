@@ -11,7 +11,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/Utf8Path.h"
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "show/ShowMessages.h"
 #include "tools/check/FolderReport.h"
 #include "tools/content/defaultshow/ShowPictures.h"
@@ -219,7 +219,7 @@ std::vector<StandIn> UseMessage(const AuthorMaterial& m, int backgrounds, std::v
   if (!message.earlyEnd.empty())
     outcome.warnings.push_back(m.message + ": the \"&\" at " + message.earlyEnd +
                                " ends the greeting there; the words after it are never seen");
-  ShowFile* text = Find(files, "text");
+  ShowFile* text = Find(files, kTextFileName);
   text->bytes.assign(message.text.begin(), message.text.end());
   return message.standIns;
 }
@@ -229,7 +229,7 @@ std::vector<StandIn> UseMessage(const AuthorMaterial& m, int backgrounds, std::v
 // stands for. The markers' picture, "_", draws nothing.
 void WriteGlyphs(std::vector<ShowFile>& files, const std::vector<StandIn>& standIns, const std::string& font,
                  MakeOutcome& outcome) {
-  const ShowFile* text = Find(files, "text");
+  const ShowFile* text = Find(files, kTextFileName);
   bool used[256] = {};
   for (const uint8_t byte : text->bytes) used[byte] = true;
   auto drawn = [&](unsigned char code) {
@@ -395,16 +395,17 @@ std::vector<ShowFile> MakeAuthorShowFiles(AuthorMaterial& m, MakeOutcome& outcom
       for (int k = 0; k < kCreditCount; ++k)
         PutPicture(files, "c" + std::to_string(k) + ".scr", MakeCreditPicture(k), PictureFormat::Png);
   }
-  if (!m.soundtrack.empty()) UseModule(m.soundtrack, "soundtrack.xm", files, outcome);
+  if (!m.soundtrack.empty()) UseModule(m.soundtrack, SceneModule(false).file, files, outcome);
   else outcome.defaults.push_back("the greeting's music");
-  if (!m.finale.empty()) UseModule(m.finale, "final.xm", files, outcome);
+  if (!m.finale.empty()) UseModule(m.finale, SceneModule(true).file, files, outcome);
   else outcome.defaults.push_back("the farewell's music");
   return files;
 }
 
 bool HoldsOnlyShowFiles(const std::string& folder, std::vector<std::string>& others) {
   std::set<std::string> known = CataloguePictureNames();
-  known.insert({"text", "soundtrack.xm", "final.xm", kMessagesFile});
+  known.insert({kTextFileName, kMessagesFile});
+  for (const CatalogueModule& module : kCatalogueModules) known.insert(module.file);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(Utf8Path(folder), error)) {
     const std::string name = Utf8String(entry.path().filename());

@@ -2,7 +2,7 @@
 // characters code page 1251 lacks.
 #include "tools/content/kit/NearestCharacter.h"
 
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "show/CodePage1251.h"
+#include "platform/files/CodePage1251.h"
 #include "show/ShowMessages.h"
 #include "tools/content/kit/AuthorTextFile.h"
 #include "tools/content/kit/NearestCharacter.h"

@@ -7,8 +7,7 @@
 #include <map>
 
 #include "show/Catalogue.h"
-#include "show/CodePage1251.h"
-#include "tools/content/writers/Cp1251.h"
+#include "platform/files/CodePage1251.h"
 #include "tools/content/writers/Typeface.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/files/CodePage1251.h"
+
 namespace {
 
 struct FaceCache {
@@ -88,33 +90,6 @@ bool CanDrawCharacter(const char* face, uint32_t codePoint) {
   if (primary == nullptr) return false;
   FT_UInt index = 0;
   return FaceFor(primary, OpenFallbackFace(face, 20), codePoint, index) != nullptr;
-}
-
-std::vector<uint32_t> DecodeUtf8(const std::string& text) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80         ? 0
-                : (lead >> 5) == 6  ? 1
-                : (lead >> 4) == 14 ? 2
-                : (lead >> 3) == 30 ? 3
-                                    : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool good = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) good = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    out.push_back(good ? cp : 0xFFFD);
-    i += good ? static_cast<size_t>(extra) + 1 : 1;
-  }
-  return out;
 }
 
 bool FaceExtent(const char* face, int pixelSize, int& ascender, int& descender) {

@@ -40,5 +40,3 @@ bool CanDrawCharacter(const char* face, uint32_t codePoint);
 // The font file given to UseFontFile; empty for DejaVu.
 const std::string& FontInUse();
 
-// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
-std::vector<uint32_t> DecodeUtf8(const std::string& text);

@@ -1,6 +1,6 @@
 // Code page 1251 as a table of the 64 bytes 0x80..0xBF; ASCII below and А..я (U+0410..U+044F)
-// above map by offset.
-#include "show/CodePage1251.h"
+// above map by offset. Whole texts to and from UTF-8 go through the same table.
+#include "platform/files/CodePage1251.h"
 
 namespace {
 
@@ -64,4 +64,56 @@ std::string Utf8Of(uint32_t cp) {
     s += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return s;
+}
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = lead < 0x80         ? 0
+                : (lead >> 5) == 6  ? 1
+                : (lead >> 4) == 14 ? 2
+                : (lead >> 3) == 30 ? 3
+                                    : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    bool good = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) good = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    out.push_back(good ? cp : 0xFFFD);
+    i += good ? static_cast<size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+std::string Cp1251ToUtf8(unsigned char byte) {
+  const uint32_t cp = Cp1251ToUnicode(byte);
+  if (cp == 0 && byte != 0) return {};
+  return Utf8Of(cp);
+}
+
+std::string Cp1251TextToUtf8(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const std::string utf8 = Cp1251ToUtf8(static_cast<unsigned char>(c));
+    out += utf8.empty() ? "?" : utf8;
+  }
+  return out;
+}
+
+bool Utf8ToCp1251(const std::string& utf8, std::string& out) {
+  out.clear();
+  for (uint32_t cp : DecodeUtf8(utf8)) {
+    unsigned char byte = 0;
+    if (!UnicodeToCp1251(cp, byte)) return false;
+    out += static_cast<char>(byte);
+  }
+  return true;
 }
