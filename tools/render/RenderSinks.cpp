@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tools/render/RenderOutputs.h"
 #include "tools/render/RenderTrace.h"
+#include "tools/render/VideoSink.h"
 
 namespace {
 

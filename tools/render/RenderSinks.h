@@ -43,6 +43,3 @@ bool MakeRenderSinks(const RenderOptions& options, uint32_t seed, HeadlessPlatfo
 std::unique_ptr<RenderSink> MakePngSink(const std::vector<PngOption>& pngs);
 std::unique_ptr<RenderSink> MakeWavSink(const std::string& file);  // null when it cannot be opened
 std::unique_ptr<RenderSink> MakeTraceSink(std::FILE* out, HeadlessPlatform& platform, uint32_t seed, int fps);
-// The video sink; null when the file cannot be started, or when this build has no video export
-// (built without FFmpeg's libraries), with the reason on standard error.
-std::unique_ptr<RenderSink> MakeVideoSink(const RenderOptions& options);

@@ -1,12 +1,12 @@
-// The video sink: the frames as shown and the music as heard, encoded as the show's video, with a
-// progress line while it works and a summary at the end. Built only with FFmpeg's libraries.
+// The video sink on FFmpeg's libraries, with a progress line while it works and a summary at the end.
+#include "tools/render/VideoSink.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/draw/Canvas.h"
 #include "tools/render/ExportProgress.h"
-#include "tools/render/RenderSinks.h"
 #include "tools/render/VideoEncoder.h"
 
 namespace {
@@ -28,11 +28,15 @@ class VideoSink : public RenderSink {
   bool WantsFrame(long) const override { return true; }
   void Frame(long frame, const uint32_t* shown) override {
     video_.AddFrame(shown);
-    progress_.Frame(frame, SceneWord(CurrentShowScene()));
+    progress_.Frame(frame, SceneWord(scene_));
   }
   void Sound(const int16_t* samples, size_t frames) override { video_.AddAudio(samples, frames); }
+  void SceneStarting(ShowScene scene) override { scene_ = scene; }
   // A message box may follow; it starts on a clean line.
-  void SceneEnded(ShowScene, bool) override { progress_.Clear(); }
+  void SceneEnded(ShowScene, bool) override {
+    scene_ = ShowScene::none;
+    progress_.Clear();
+  }
   bool Finish(RenderReport& report) override {
     std::string error;
     const bool written = video_.Finish(error);
@@ -52,6 +56,7 @@ class VideoSink : public RenderSink {
  private:
   std::string file_;
   int scale_;
+  ShowScene scene_ = ShowScene::none;  // the scene being encoded, for the progress line
   VideoEncoder video_;
   ExportProgress progress_;
 };
