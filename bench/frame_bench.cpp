@@ -97,20 +97,20 @@ std::vector<uint32_t> BigRose(uint32_t seed) {
 }
 
 void LoadScene() {
-  LoadPicture(20, WritePicture("bigrose.scr", 880, 580, BigRose(5)).c_str(), 1);
-  LoadPicture(260, WritePicture("back0.scr", 640, 480, Background(1)).c_str(), 0);
-  LoadPicture(261, WritePicture("back1.scr", 640, 480, Background(2)).c_str(), 0);
-  LoadPicture(1, WritePicture("rose.scr", 256, 256, Blob(256, 0, 3)).c_str(), 1);
-  LoadPicture(2, WritePicture("happy0.scr", 256, 256, Blob(256, 0, 4)).c_str(), 4);
+  LoadPicture(20, WritePicture("bigrose.scr", 880, 580, BigRose(5)).c_str(), kLoadSystemMemory);
+  LoadPicture(260, WritePicture("back0.scr", 640, 480, Background(1)).c_str(), kLoadOrdinary);
+  LoadPicture(261, WritePicture("back1.scr", 640, 480, Background(2)).c_str(), kLoadOrdinary);
+  LoadPicture(1, WritePicture("rose.scr", 256, 256, Blob(256, 0, 3)).c_str(), kLoadSystemMemory);
+  LoadPicture(2, WritePicture("happy0.scr", 256, 256, Blob(256, 0, 4)).c_str(), kLoadTexture);
   BindQuad(0, 2);
   for (int n = 0; n < 8; ++n) {
     LoadPicture(n + 3, WritePicture("star" + std::to_string(n) + ".scr", 64, 64,
-                                    Blob(64, 0, 10 + n)).c_str(), 4);
+                                    Blob(64, 0, 10 + n)).c_str(), kLoadTexture);
     BindQuad(n + 1, n + 3);
   }
   for (int g = 0; g < 16; ++g) {
     LoadPicture(224 + g, WritePicture("glyph" + std::to_string(g) + ".scr", 48, 48,
-                                      Blob(48, 0xFEFEFE, 40 + g)).c_str(), 0);
+                                      Blob(48, 0xFEFEFE, 40 + g)).c_str(), kLoadOrdinary);
     SetPictureKey(224 + g, 254, 254, 254);
   }
   // The greeting records the ramp in force, then its fade caps it.

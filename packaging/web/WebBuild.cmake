@@ -20,8 +20,8 @@ find_package(CLI11 CONFIG REQUIRED)
 set(GIFT_VIDEO OFF CACHE BOOL "No video export in the web build" FORCE)
 
 # WebAssembly SIMD for our own code: the drawing loops have 128-bit forms for it (every browser
-# of the last years and node run it).
-add_compile_options(-msimd128)
+# of the last years and node run it). Every target of ours links giftcommon.
+target_compile_options(giftcommon INTERFACE -msimd128)
 
 add_subdirectory(platform)
 add_subdirectory(greeting)

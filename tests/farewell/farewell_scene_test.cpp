@@ -165,7 +165,7 @@ TEST_F(FarewellSceneTest, FirstFramesPassTheirLevelsAsZero) {
 
 TEST_F(FarewellSceneTest, EscapeInTheFirstFrameEndsAfterOneFrameAtLevelZero) {
   LoadSolid(0, kScreenWidth, kScreenHeight, 0x203040);
-  platform_->ScriptKey(1, 1, true);
+  platform_->ScriptKey(1, kKeyEscape, true);
   RunFarewellScene();
   EXPECT_EQ(platform_->FramesShown(), 1);
   EXPECT_EQ(PixelAt(10, 10), 0x203040u);  // the background was drawn

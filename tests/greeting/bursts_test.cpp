@@ -56,7 +56,7 @@ class BurstTest : public GreetingFixture {
     bursts = {};
     // Star picture 3 on quad 1: white, reloaded as a texture.
     LoadSolidPicture(3, 4, 4, 0xFFFFFF);
-    ASSERT_TRUE(LoadPicture(3, PathOf("picture3.scr").c_str(), 4));
+    ASSERT_TRUE(LoadPicture(3, PathOf("picture3.scr").c_str(), kLoadTexture));
     BindQuad(1, 3);
     Seed(1000);
     greetingState.burstTwist = 1.0f;

@@ -18,7 +18,7 @@ class PulseTest : public GreetingFixture {
     GreetingFixture::SetUp();
     // The pulse picture: white, reloaded as a texture so that quad 0 can show it.
     LoadSolidPicture(2, 16, 16, 0xFFFFFF);
-    ASSERT_TRUE(LoadPicture(2, PathOf("picture2.scr").c_str(), 4));
+    ASSERT_TRUE(LoadPicture(2, PathOf("picture2.scr").c_str(), kLoadTexture));
     BindQuad(0, 2);
     ASSERT_TRUE(QuadBound(0));
     platform_->SetTickCount(kSeedTicks);

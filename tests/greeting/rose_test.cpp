@@ -35,7 +35,7 @@ class RoseSpiral : public ::testing::Test {
   void LoadPattern(int picture, int w, int h, const std::function<uint32_t(int x, int y)>& colour) {
     const std::string path = folder_.Write("picture" + std::to_string(filesWritten_++) + ".scr",
                                            testsupport::MakeBmp24(w, h, colour));
-    ASSERT_TRUE(LoadPicture(picture, path.c_str(), 1));
+    ASSERT_TRUE(LoadPicture(picture, path.c_str(), kLoadSystemMemory));
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) StepRoseSpiral();

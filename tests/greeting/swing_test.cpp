@@ -40,7 +40,7 @@ class SwingAway : public ::testing::Test {
     file_ = folder_.Write("swing.scr", testsupport::MakeBmp24(8, 8, [](int x, int y) {
       return x == 0 && y == 0 ? kCorner : kBody;
     }));
-    ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+    ASSERT_TRUE(LoadPicture(0, file_.c_str(), kLoadOrdinary));
     SetPictureKey(0, 0, 0, 0);
   }
   testsupport::TempFolder folder_;
@@ -76,7 +76,7 @@ TEST_F(SwingAway, DrawsAtTheSwungAndDriftedPosition) {
   };
   for (const Case& c : cases) {
     run_.Fresh();
-    ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+    ASSERT_TRUE(LoadPicture(0, file_.c_str(), kLoadOrdinary));
     greetingState.swingAwayOn = 1;
     greetingState.swingAwayStepA = 0.0f;
     greetingState.swingAwayStepB = 0.0f;
@@ -136,7 +136,7 @@ TEST_F(SwingAway, LastFrameIsDrawnWithDrift640) {
   EXPECT_EQ(greetingState.swingAwayOn, 0);
   // One drift less would not have ended it: 639 becomes 640, and the picture stays.
   run_.greeting = GreetingRecords{};
-  ASSERT_TRUE(LoadPicture(0, file_.c_str(), 0));
+  ASSERT_TRUE(LoadPicture(0, file_.c_str(), kLoadOrdinary));
   greetingState.swingAwayOn = 1;
   greetingState.slideOutOn = 1;
   greetingState.slideOutCount = 639;

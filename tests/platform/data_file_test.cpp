@@ -59,13 +59,13 @@ TEST_P(OddDataFileTest, IsNoModuleAndTheModuleInTheSlotPlaysOn) {
 
 TEST_P(OddDataFileTest, IsNoPicture) {
   const std::string good = folder.Write("good.scr", testsupport::SolidBmp24(4, 3, 0x336699));
-  ASSERT_TRUE(LoadPicture(5, good.c_str(), 0));
-  EXPECT_FALSE(LoadPicture(5, odd.c_str(), 0));
+  ASSERT_TRUE(LoadPicture(5, good.c_str(), kLoadOrdinary));
+  EXPECT_FALSE(LoadPicture(5, odd.c_str(), kLoadOrdinary));
   // A file that cannot be opened leaves the number's picture; a regular file that opens but is too
   // large to be a picture empties it, as any other file that is no picture does.
   const bool opens = GetParam() == OddFile::kHugeSparseFile;
   EXPECT_EQ(GetPictureWidth(5), opens ? 0 : 4);
-  EXPECT_FALSE(LoadPicture(6, odd.c_str(), 4));
+  EXPECT_FALSE(LoadPicture(6, odd.c_str(), kLoadTexture));
   EXPECT_EQ(GetPictureWidth(6), 0);
 }
 
@@ -118,7 +118,7 @@ TEST(ReadDataFileTest, ALinkToARegularFileIsFollowed) {
   EXPECT_EQ(bytes.size(), 54u + 2 * 8);
   HeadlessPlatform platform;
   RunContext run(&platform);
-  EXPECT_TRUE(LoadPicture(0, link.c_str(), 0));
+  EXPECT_TRUE(LoadPicture(0, link.c_str(), kLoadOrdinary));
   EXPECT_EQ(GetPictureWidth(0), 2);
 }
 

@@ -17,21 +17,21 @@ class LoadPictureTest : public CanvasTest {
 };
 
 TEST_F(LoadPictureTest, MissingFileChangesNothing) {
-  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch() / "no such file.scr").c_str(), 0));
+  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch() / "no such file.scr").c_str(), kLoadOrdinary));
   EXPECT_TRUE(PictureLoaded(4));
   EXPECT_EQ(GetPictureWidth(4), 2);
-  EXPECT_FALSE(LoadPicture(9, Utf8String(Scratch() / "no such file.scr").c_str(), 0));
+  EXPECT_FALSE(LoadPicture(9, Utf8String(Scratch() / "no such file.scr").c_str(), kLoadOrdinary));
   EXPECT_FALSE(PictureLoaded(9));
 }
 
 TEST_F(LoadPictureTest, FolderCannotBeOpenedAsAPictureAndChangesNothing) {
-  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch()).c_str(), 0));
+  EXPECT_FALSE(LoadPicture(4, Utf8String(Scratch()).c_str(), kLoadOrdinary));
   EXPECT_TRUE(PictureLoaded(4));
 }
 
 TEST_F(LoadPictureTest, FormatIsRecognisedByContentNotByName) {
   const std::string path = WriteFile("looks like.jpg", MakeBmp(3, 1, {1, 2, 3}));
-  EXPECT_TRUE(LoadPicture(4, path.c_str(), 4));
+  EXPECT_TRUE(LoadPicture(4, path.c_str(), kLoadTexture));
   EXPECT_EQ(GetPictureWidth(4), 3);
   EXPECT_EQ(PictureMode(4), 4);
 }
@@ -66,7 +66,7 @@ TEST_F(LoadPictureTest, FileThatIsNoAcceptablePictureEmptiesTheNumber) {
     SCOPED_TRACE(what);
     Load(4, 2, 2, Numbered(2, 2));
     const std::string path = WriteFile("damaged.scr", Damaged(what));
-    EXPECT_FALSE(LoadPicture(4, path.c_str(), 0));
+    EXPECT_FALSE(LoadPicture(4, path.c_str(), kLoadOrdinary));
     EXPECT_FALSE(PictureLoaded(4));
     EXPECT_EQ(GetPictureWidth(4), 0);
     DrawPicture(4, 0, 0);
@@ -78,16 +78,16 @@ TEST_F(LoadPictureTest, FileAboveTheReadLimitIsRefusedWithoutReadingIt) {
   // A sparse file: 600 MiB long, no blocks on disk.
   const std::string path = WriteFile("huge.scr", MakeBmp(2, 2, Numbered(2, 2)));
   std::filesystem::resize_file(Utf8Path(path), 600ull * 1024 * 1024);
-  EXPECT_FALSE(LoadPicture(4, path.c_str(), 0));
+  EXPECT_FALSE(LoadPicture(4, path.c_str(), kLoadOrdinary));
   EXPECT_FALSE(PictureLoaded(4));
 }
 
 TEST_F(LoadPictureTest, NumbersOutsideTheRegistryLoadNothing) {
   const std::string path = WriteFile("one.scr", MakeBmp(1, 1, {7}));
-  EXPECT_FALSE(LoadPicture(-1, path.c_str(), 0));
-  EXPECT_FALSE(LoadPicture(1 << 30, path.c_str(), 0));
+  EXPECT_FALSE(LoadPicture(-1, path.c_str(), kLoadOrdinary));
+  EXPECT_FALSE(LoadPicture(1 << 30, path.c_str(), kLoadOrdinary));
   EXPECT_FALSE(PictureLoaded(1 << 30));
-  EXPECT_FALSE(LoadPicture(4, nullptr, 0));
+  EXPECT_FALSE(LoadPicture(4, nullptr, kLoadOrdinary));
   EXPECT_TRUE(PictureLoaded(4));
 }
 

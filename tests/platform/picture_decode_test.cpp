@@ -375,17 +375,17 @@ TEST_F(PictureDecodeTest, ARunLoadsJpegAndPngOnceTheirDecodersAreAdded) {
   const std::string png = testsupport::ProgramFolder().Write("added.png.scr", SamplePng());
   {
     RunContext run;
-    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
-    EXPECT_FALSE(LoadPicture(2, png.c_str(), 0));
+    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), kLoadOrdinary));
+    EXPECT_FALSE(LoadPicture(2, png.c_str(), kLoadOrdinary));
     AddPngDecoder();
-    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
-    EXPECT_TRUE(LoadPicture(2, png.c_str(), 0));
+    EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), kLoadOrdinary));
+    EXPECT_TRUE(LoadPicture(2, png.c_str(), kLoadOrdinary));
     AddJpegDecoder();
-    EXPECT_TRUE(LoadPicture(1, jpeg.c_str(), 0));
+    EXPECT_TRUE(LoadPicture(1, jpeg.c_str(), kLoadOrdinary));
   }
   RunContext next;
-  EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), 0));
-  EXPECT_FALSE(LoadPicture(2, png.c_str(), 0));
+  EXPECT_FALSE(LoadPicture(1, jpeg.c_str(), kLoadOrdinary));
+  EXPECT_FALSE(LoadPicture(2, png.c_str(), kLoadOrdinary));
 }
 
 TEST_F(PictureDecodeTest, AFileStartingWithBmIsOnlyEverABmp) {

@@ -76,7 +76,7 @@ TEST_F(ScreenTest, OpeningAgainClosesTheFirstScreen) {
 
 TEST_F(ScreenTest, ClosingFreesEveryPicture) {
   ASSERT_TRUE(OpenShowScreen(640, 480, 32, "Sprite"));
-  ASSERT_TRUE(LoadPicture(7, TinyPicture(), 0));
+  ASSERT_TRUE(LoadPicture(7, TinyPicture(), kLoadOrdinary));
   ASSERT_EQ(GetPictureWidth(7), 2);
   CloseShowScreen();
   EXPECT_EQ(GetPictureWidth(7), 0);
@@ -93,7 +93,7 @@ TEST_F(ScreenTest, PresentFrameMakesTheBackBufferTheTargetAgain) {
 
 TEST_F(ScreenTest, WhileInactiveNothingIsShownAndPicturesDrawNothing) {
   ASSERT_TRUE(OpenShowScreen(640, 480, 32, "Sprite"));
-  ASSERT_TRUE(LoadPicture(3, TinyPicture(), 0));
+  ASSERT_TRUE(LoadPicture(3, TinyPicture(), kLoadOrdinary));
   platform.SetActive(false);
   PresentFrame();
   DrawPicture(3, 0, 0);

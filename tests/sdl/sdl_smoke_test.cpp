@@ -56,7 +56,7 @@ TEST_F(SdlSmoke, ScreenFramesAndMusicRunFromStartToShutdown) {
     SetScreenGamma(200, 200, 200, 0);
     PresentFrame();
     PollKeys();
-    EXPECT_FALSE(IsKeyDown(1));
+    EXPECT_FALSE(IsKeyDown(kKeyEscape));
     const int position = GetMusicPosition();
     const int row = GetMusicRow();
     EXPECT_GE(position, 0);

@@ -206,7 +206,7 @@ TEST_F(CatalogueTest, ExtraGlyphsLoadUnderTheirCodePointNames) {
 TEST_F(CatalogueTest, AbsentExtraGlyphsChangeNothing) {
   WriteGreetingFiles();
   folder.Write("held.scr", Bmp(33, 8, kBlue, kRed));
-  ASSERT_TRUE(LoadPicture('A', "held.scr", 0));
+  ASSERT_TRUE(LoadPicture('A', "held.scr", kLoadOrdinary));
   SetPictureKey('A', 255, 0, 0);
   LoadGreetingResources();
   for (const char ch : extraGlyphChars) {
