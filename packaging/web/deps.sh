@@ -128,7 +128,7 @@ build_libopenmpt() {
     cp -a "$(tree libpng1.6)/config.sub" "$mpt/config.sub"
   cd "$mpt" && EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig" CFLAGS="$common_cflags" CXXFLAGS="$common_cflags" \
     emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
-    --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+    --disable-dependency-tracking --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
     --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
     --without-portaudio --without-portaudiocpp --without-sndfile --without-flac &&
     emmake make -j"$jobs" && emmake make install
@@ -155,15 +155,25 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAK
               -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
               -DCMAKE_CXX_FLAGS="$common_cflags")
 
-# In order: libpng needs zlib, and a rebuilt library rebuilds those after it.
+# CPU seconds (user and system) of every finished child process so far.
+cpu_seconds() {
+  times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }; printf "%d", t }'
+}
+
+# In order: libpng needs zlib, and a rebuilt library rebuilds those after it. The first to link a
+# program (zlib's configure) builds emscripten's system libraries into EM_CACHE when they are missing.
 stale=false
 for lib in zlib libpng libjpeg libopenmpt; do
   if ! $stale && built "$lib"; then continue; fi
   stale=true
   rm -f "$prefix/.built-$lib"
   log "$lib"
+  start=$SECONDS cpu=$(cpu_seconds)
   (build_"$lib") >"$work/$lib.log" 2>&1 || { tail -n 60 "$work/$lib.log" >&2; log "$lib failed"; exit 1; }
   recipe_of "$lib" >"$prefix/.built-$lib"
+  took="$lib took $((SECONDS - start)) s, $(($(cpu_seconds) - cpu)) s of CPU"
+  log "$took"
+  echo "$took" >>"$prefix/times.txt"
 done
 
 for entry in "${sources[@]}"; do echo "${entry%%:*} ${version[${entry%%:*}]}"; done >"$prefix/versions.txt"
