@@ -155,9 +155,11 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAK
               -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
               -DCMAKE_CXX_FLAGS="$common_cflags")
 
-# CPU seconds (user and system) of every finished child process so far.
-cpu_seconds() {
-  times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }; printf "%d", t }'
+# Sets cpu to the CPU seconds (user and system) of every finished child process so far. `times`
+# runs in this shell: in a command substitution it would count the subshell's children only.
+cpu_now() {
+  times >"$work/.times"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t }' "$work/.times")
 }
 
 # In order: libpng needs zlib, and a rebuilt library rebuilds those after it. The first to link a
@@ -168,10 +170,13 @@ for lib in zlib libpng libjpeg libopenmpt; do
   stale=true
   rm -f "$prefix/.built-$lib"
   log "$lib"
-  start=$SECONDS cpu=$(cpu_seconds)
+  start=$SECONDS
+  cpu_now
+  cpu_start=$cpu
   (build_"$lib") >"$work/$lib.log" 2>&1 || { tail -n 60 "$work/$lib.log" >&2; log "$lib failed"; exit 1; }
   recipe_of "$lib" >"$prefix/.built-$lib"
-  took="$lib took $((SECONDS - start)) s, $(($(cpu_seconds) - cpu)) s of CPU"
+  cpu_now
+  took="$lib took $((SECONDS - start)) s, $((cpu - cpu_start)) s of CPU"
   log "$took"
   echo "$took" >>"$prefix/times.txt"
 done

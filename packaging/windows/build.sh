@@ -158,9 +158,11 @@ cross_cmake=(
 lib_cmake=("${cross_cmake[@]}" -G Ninja -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
            -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
 
-# CPU seconds (user and system) of every finished child process so far.
-cpu_seconds() {
-  times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }; printf "%d", t }'
+# Sets cpu to the CPU seconds (user and system) of every finished child process so far. `times`
+# runs in this shell: in a command substitution it would count the subshell's children only.
+cpu_now() {
+  times >"$deps/.times"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t }' "$deps/.times")
 }
 
 build_dep() { # name, then the steps as a function, then the step's own revision (bump it when the
@@ -168,10 +170,12 @@ build_dep() { # name, then the steps as a function, then the step's own revision
   local name="$1" step="$2" stamp="$deps/$1${3:+-r$3}.done"
   if [[ -f "$stamp" ]]; then return; fi
   log "building $name ${version_of[$name]} for $host"
-  local t0=$SECONDS c0; c0=$(cpu_seconds)
+  local t0=$SECONDS cpu c0
+  cpu_now; c0=$cpu
   "$step"
   touch "$stamp"
-  local took="$name took $((SECONDS - t0)) s, $(( $(cpu_seconds) - c0 )) s of CPU"
+  cpu_now
+  local took="$name took $((SECONDS - t0)) s, $((cpu - c0)) s of CPU"
   log "$took"
   echo "$took" >> "$deps/times.txt"
 }
