@@ -319,7 +319,10 @@ log "cross build"
 # configure step instead of eating into the first test discovery's time limit.
 "$here/wine-run.sh" --prefix "$build/x64/wineprefix" cmd /c exit >/dev/null 2>&1 &
 wine_ready=$!
+# With line tables only (-g1): the zip's programs are stripped anyway, and Wine's backtraces need no
+# more; full debug information makes the compiles some 40 % slower. The code is the same.
 cmake -S "$repo" -B "$build/x64" -G "Unix Makefiles" "${cross_cmake[@]/-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=RelWithDebInfo}" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_INSTALL_PREFIX="$build/x64/install" -DGIFT_BENCH=OFF >&2
 cmake --build "$build/x64" -j"$jobs" >&2
 wait "$wine_ready" || log "Wine's first start failed (the tests will show why)"
