@@ -128,7 +128,7 @@ build_libopenmpt() {
     cp -a "$(tree libpng1.6)/config.sub" "$mpt/config.sub"
   cd "$mpt" && EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig" CFLAGS="$common_cflags" CXXFLAGS="$common_cflags" \
     emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
-    --disable-dependency-tracking --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+    --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
     --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
     --without-portaudio --without-portaudiocpp --without-sndfile --without-flac &&
     emmake make -j"$jobs" && emmake make install
@@ -162,8 +162,19 @@ cpu_now() {
   cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t }' "$work/.times")
 }
 
-# In order: libpng needs zlib, and a rebuilt library rebuilds those after it. The first to link a
-# program (zlib's configure) builds emscripten's system libraries into EM_CACHE when they are missing.
+# The first program linked builds emscripten's system libraries into EM_CACHE when they are
+# missing (C and C++, most of this script's time on a fresh machine): a small one first, so the
+# log tells their time apart from the libraries'.
+start=$SECONDS
+cpu_now
+cpu_start=$cpu
+printf '#include <cstdio>\nint main() { std::puts("ok"); }\n' >"$work/hello.cpp"
+em++ -O2 "$work/hello.cpp" -o "$work/hello.js" >"$work/system.log" 2>&1 ||
+  { tail -n 60 "$work/system.log" >&2; log "emscripten's system libraries failed"; exit 1; }
+cpu_now
+log "emscripten's system libraries ready after $((SECONDS - start)) s, $((cpu - cpu_start)) s of CPU"
+
+# In order: libpng needs zlib, and a rebuilt library rebuilds those after it.
 stale=false
 for lib in zlib libpng libjpeg libopenmpt; do
   if ! $stale && built "$lib"; then continue; fi
