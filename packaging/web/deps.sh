@@ -155,6 +155,25 @@ cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAK
               -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_cflags"
               -DCMAKE_CXX_FLAGS="$common_cflags")
 
+# Sets cpu to the CPU seconds (user and system) of every finished child process so far. `times`
+# runs in this shell: in a command substitution it would count the subshell's children only.
+cpu_now() {
+  times >"$work/.times"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t }' "$work/.times")
+}
+
+# The first program linked builds emscripten's system libraries into EM_CACHE when they are
+# missing (C and C++, most of this script's time on a fresh machine): a small one first, so the
+# log tells their time apart from the libraries'.
+start=$SECONDS
+cpu_now
+cpu_start=$cpu
+printf '#include <cstdio>\nint main() { std::puts("ok"); }\n' >"$work/hello.cpp"
+em++ -O2 "$work/hello.cpp" -o "$work/hello.js" >"$work/system.log" 2>&1 ||
+  { tail -n 60 "$work/system.log" >&2; log "emscripten's system libraries failed"; exit 1; }
+cpu_now
+log "emscripten's system libraries ready after $((SECONDS - start)) s, $((cpu - cpu_start)) s of CPU"
+
 # In order: libpng needs zlib, and a rebuilt library rebuilds those after it.
 stale=false
 for lib in zlib libpng libjpeg libopenmpt; do
@@ -162,8 +181,15 @@ for lib in zlib libpng libjpeg libopenmpt; do
   stale=true
   rm -f "$prefix/.built-$lib"
   log "$lib"
+  start=$SECONDS
+  cpu_now
+  cpu_start=$cpu
   (build_"$lib") >"$work/$lib.log" 2>&1 || { tail -n 60 "$work/$lib.log" >&2; log "$lib failed"; exit 1; }
   recipe_of "$lib" >"$prefix/.built-$lib"
+  cpu_now
+  took="$lib took $((SECONDS - start)) s, $((cpu - cpu_start)) s of CPU"
+  log "$took"
+  echo "$took" >>"$prefix/times.txt"
 done
 
 for entry in "${sources[@]}"; do echo "${entry%%:*} ${version[${entry%%:*}]}"; done >"$prefix/versions.txt"

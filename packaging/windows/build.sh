@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the show for 64-bit Windows with MinGW-w64 and packs giftshow-windows-x64.zip.
 #
-#   packaging/windows/build.sh [--test] [--build-dir DIR] [--native-build DIR]
+#   packaging/windows/build.sh [--test] [--install-only|--deps-only] [--build-dir DIR] [--native-build DIR]
 #
 # The libraries the program links (SDL2, libopenmpt, libpng, zlib, libjpeg-turbo, FreeType) and
 # GoogleTest come from Debian's own source packages, built here as static Windows libraries. They are
 # kept in ~/.cache/giftshow/windows-deps-<hash> (or $GIFT_WINDOWS_DEPS_CACHE), keyed by the source
-# versions, the compiler and the recipe below, so a second run builds only the program.
+# versions, the compiler and the recipe below, so a second run builds only the program. Each library
+# is built with only what the show uses (SDL2 without joysticks, haptics, sensors or OpenGL; no
+# programs or tests of the libraries). --install-only installs the packages and the deb-src entries,
+# --deps-only also builds the libraries; both stop there (CI runs the steps beside other work).
 # --test runs the whole test suite under Wine (headless) after the build, then plays the whole default
 # show headless on Windows (under Wine) and on Linux and requires the same trace, music and frames.
 # The default show's files come from a native Linux build: build-windows/native, or the existing
@@ -20,18 +23,25 @@ here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 build="$repo/build-windows"
 run_tests=0
+deps_only=0
+install_only=0
 native=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --test) run_tests=1 ;;
+    --install-only) install_only=1 ;;
+    --deps-only) deps_only=1 ;;
     --build-dir) build="$(realpath -m "$2")"; shift ;;
     --native-build) native="$(realpath -m "$2")"; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
 jobs="${GIFT_JOBS:-$(nproc)}"
+# The libraries build at low priority, so the machine stays usable meanwhile; CI, which runs other
+# work of its own beside them, sets GIFT_NICE=0.
+niceness="${GIFT_NICE:-10}"
 host=x86_64-w64-mingw32
 
 log() { printf '== %s\n' "$*" >&2; }
@@ -44,7 +54,7 @@ as_root() {
 
 # --- Packages --------------------------------------------------------------------------------------
 packages=(
-  build-essential cmake pkg-config ca-certificates dpkg-dev xz-utils zip
+  build-essential cmake ninja-build pkg-config ca-certificates dpkg-dev xz-utils zip
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   nasm wine wine64
   # The native build writes the default show and the reference trace.
@@ -83,6 +93,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${pkgs[@]}"
   fi
 fi
+if [[ $install_only -eq 1 ]]; then exit 0; fi
 
 # --- Dependency sources and the cache key ----------------------------------------------------------
 # Each library is taken at the source version of the Linux development package apt would install,
@@ -103,7 +114,7 @@ for dev in libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev 
   source_of[$dev]="$src"; version_of[$src]="$ver"
 done
 
-recipe=3   # bump when the way a library is configured below changes
+recipe=4   # bump when the way a library is configured below changes
 compiler="$($host-g++-posix --version | head -1)"
 key="$( { for s in $(printf '%s\n' "${!version_of[@]}" | sort); do echo "$s=${version_of[$s]}"; done
           echo "$compiler"; echo "recipe=$recipe"; } | sha256sum | cut -c1-16)"
@@ -134,7 +145,6 @@ fetch() { # package -> prints the unpacked source folder
 }
 
 cross_cmake=(
-  -G "Unix Makefiles"
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake"
   -DGIFT_WINDOWS_DEPS="$prefix"
   -DCMAKE_BUILD_TYPE=Release
@@ -143,16 +153,31 @@ cross_cmake=(
   -DBUILD_SHARED_LIBS=OFF
   -DCMAKE_POLICY_DEFAULT_CMP0074=NEW
 )
+# The libraries: Ninja (its configure checks cost about a third less than with Makefiles) and
+# Debian's own optimisation level, -O2.
+lib_cmake=("${cross_cmake[@]}" -G Ninja -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+           -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+
+# Sets cpu to the CPU seconds (user and system) of every finished child process so far. `times`
+# runs in this shell: in a command substitution it would count the subshell's children only.
+cpu_now() {
+  times >"$deps/.times"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%d", t }' "$deps/.times")
+}
 
 build_dep() { # name, then the steps as a function, then the step's own revision (bump it when the
               # step changes: that library is rebuilt, the others are kept)
   local name="$1" step="$2" stamp="$deps/$1${3:+-r$3}.done"
   if [[ -f "$stamp" ]]; then return; fi
   log "building $name ${version_of[$name]} for $host"
-  local t0=$SECONDS
+  local t0=$SECONDS cpu c0
+  cpu_now; c0=$cpu
   "$step"
   touch "$stamp"
-  log "$name took $((SECONDS - t0)) s"
+  cpu_now
+  local took="$name took $((SECONDS - t0)) s, $((cpu - c0)) s of CPU"
+  log "$took"
+  echo "$took" >> "$deps/times.txt"
 }
 
 step_zlib() {
@@ -161,7 +186,7 @@ step_zlib() {
   local f
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
            inftrees trees uncompr zutil; do
-    nice -n 10 $host-gcc-posix -O2 -c "$src/$f.c" -o "$deps/b-zlib/$f.o"
+    nice -n "$niceness" $host-gcc-posix -O2 -c "$src/$f.c" -o "$deps/b-zlib/$f.o"
   done
   $host-gcc-ar-posix rcs "$deps/b-zlib/libz.a" "$deps/b-zlib"/*.o
   install -D -m644 "$deps/b-zlib/libz.a" "$prefix/lib/libz.a"
@@ -172,12 +197,13 @@ step_zlib() {
     "$prefix" "${version_of[zlib]}" > "$prefix/lib/pkgconfig/zlib.pc"
 }
 
-cmake_dep() { # source folder, build name, cmake options...
-  local src="$1" name="$2"; shift 2
+cmake_dep() { # source folder, build name, [--target TARGET: build only that, install nothing], cmake options...
+  local src="$1" name="$2" target=(); shift 2
+  if [[ "${1:-}" == --target ]]; then target=(--target "$2"); shift 2; fi
   rm -rf "$deps/b-$name"
-  nice -n 10 cmake -S "$src" -B "$deps/b-$name" "${cross_cmake[@]}" "$@" >&2
-  nice -n 10 cmake --build "$deps/b-$name" -j"$jobs" >&2
-  cmake --install "$deps/b-$name" >&2
+  nice -n "$niceness" cmake -S "$src" -B "$deps/b-$name" "${lib_cmake[@]}" "$@" >&2
+  nice -n "$niceness" cmake --build "$deps/b-$name" -j"$jobs" "${target[@]}" >&2
+  [[ ${#target[@]} -gt 0 ]] || cmake --install "$deps/b-$name" >&2
 }
 
 step_libpng1.6() {
@@ -185,9 +211,17 @@ step_libpng1.6() {
     -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
 }
 
+# Only the library: its programs and tests are a third of the build. Its install step wants them
+# all, so the library, its headers and its pkg-config file are copied by hand.
 step_libjpeg-turbo() {
-  cmake_dep "$(fetch libjpeg-turbo)" libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  local src; src="$(fetch libjpeg-turbo)"
+  cmake_dep "$src" libjpeg-turbo --target jpeg-static -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+  local b="$deps/b-libjpeg-turbo"
+  install -D -m644 "$b/libjpeg.a" "$prefix/lib/libjpeg.a"
+  mkdir -p "$prefix/include"
+  install -m644 "$src/jpeglib.h" "$src/jerror.h" "$src/jmorecfg.h" "$b/jconfig.h" "$prefix/include/"
+  install -D -m644 "$b/pkgscripts/libjpeg.pc" "$prefix/lib/pkgconfig/libjpeg.pc"
 }
 
 # FreeType uses the zlib above: its own bundled copy would define zlib's symbols a second time.
@@ -196,9 +230,16 @@ step_freetype() {
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# SDL2 with what the show opens: video (window, Direct3D renderer, message boxes), audio, events,
+# keyboard, timers and threads. No joysticks, haptics, HID devices, sensors, power, locale, URLs,
+# file system paths, OpenGL, OpenGL ES or Vulkan; their functions are SDL's stubs that report
+# "not supported". SDL would otherwise compile through ccache when it finds it.
 step_libsdl2() {
   cmake_dep "$(fetch libsdl2)" libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_STATIC_PIC=OFF
+    -DSDL_STATIC_PIC=OFF -DSDL_CCACHE=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_XINPUT=OFF \
+    -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_OFFSCREEN=OFF -DSDL_DISKAUDIO=OFF
 }
 
 step_googletest() {
@@ -223,7 +264,7 @@ step_libexif() {
   echo '#include <stdint.h>' > "$b/inc/libexif/_stdint.h"
   local f
   for f in "$src"/libexif/*.c "$src"/libexif/*/*.c; do
-    nice -n 10 $host-gcc-posix -O2 -I"$b" -I"$b/inc" -I"$src" -c "$f" \
+    nice -n "$niceness" $host-gcc-posix -O2 -I"$b" -I"$b/inc" -I"$src" -c "$f" \
       -o "$b/$(basename "$(dirname "$f")")-$(basename "$f" .c).o"
   done
   $host-gcc-ar-posix rcs "$b/libexif.a" "$b"/*.o
@@ -241,12 +282,12 @@ step_libopenmpt() {
   local src; src="$(fetch libopenmpt)"
   rm -rf "$deps/b-libopenmpt"; mkdir -p "$deps/b-libopenmpt"
   (cd "$deps/b-libopenmpt" &&
-   nice -n 10 "$src/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
-     --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
+   nice -n "$niceness" "$src/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
+     --disable-dependency-tracking --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
      --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
      CXX="$host-g++-posix" CC="$host-gcc-posix" CXXFLAGS="-O1 -g0" CFLAGS="-O1 -g0" >&2 &&
-   nice -n 10 make -j"$jobs" >&2 && make install >&2)
+   nice -n "$niceness" make -j"$jobs" >&2 && make install >&2)
 }
 
 build_dep zlib step_zlib 2
@@ -259,6 +300,10 @@ build_dep libexif step_libexif
 build_dep cli11 step_cli11
 build_dep libopenmpt step_libopenmpt
 rm -rf "$deps"/b-*
+if [[ $deps_only -eq 1 ]]; then
+  log "libraries ready in $prefix"
+  exit 0
+fi
 
 # --- The program -----------------------------------------------------------------------------------
 # The native build makes the default show and the Linux trace the Windows one is checked against.
@@ -270,9 +315,17 @@ fi
 cmake --build "$native" -j"$jobs" --target giftshow-content giftshow-render >&2
 
 log "cross build"
-cmake -S "$repo" -B "$build/x64" "${cross_cmake[@]/-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=RelWithDebInfo}" \
+# Wine makes its prefix on the first start (tens of seconds): started now, that overlaps the
+# configure step instead of eating into the first test discovery's time limit.
+"$here/wine-run.sh" --prefix "$build/x64/wineprefix" cmd /c exit >/dev/null 2>&1 &
+wine_ready=$!
+# With line tables only (-g1): the zip's programs are stripped anyway, and Wine's backtraces need no
+# more; full debug information makes the compiles some 40 % slower. The code is the same.
+cmake -S "$repo" -B "$build/x64" -G "Unix Makefiles" "${cross_cmake[@]/-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=RelWithDebInfo}" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_INSTALL_PREFIX="$build/x64/install" -DGIFT_BENCH=OFF >&2
 cmake --build "$build/x64" -j"$jobs" >&2
+wait "$wine_ready" || log "Wine's first start failed (the tests will show why)"
 
 log "packing giftshow-windows-x64.zip"
 stage="$build/giftshow"
@@ -305,9 +358,12 @@ if [[ $run_tests -eq 1 ]]; then
   cp -r "$stage" "$build/compare-windows"
   mkdir -p "$build/compare-linux"
   show_files "$native/show" | xargs -d '\n' cp -t "$build/compare-linux/"
+  # The two runs side by side: each takes one core.
   (cd "$build/compare-windows" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe "${args[@]}" \
-     > trace.txt 2> messages.txt)
+     > trace.txt 2> messages.txt) &
+  windows_run=$!
   (cd "$build/compare-linux" && "$native/tools/render/giftshow-render" "${args[@]}" > trace.txt 2> messages.txt)
+  wait "$windows_run"
   # Standard error is a text stream on Windows: its lines end in CR LF there.
   sed -i 's/\r$//' "$build/compare-windows/messages.txt"
   for f in "${outputs[@]}"; do
