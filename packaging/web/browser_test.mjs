@@ -8,7 +8,8 @@
 // - refused: a browser whose sound never starts (resume() never settles): the page says the sound
 //   is off and the show still reaches its scroller.
 //   node browser_test.mjs gift.html screenshot.png [seconds of play to measure]
-// GIFT_BROWSERS picks the browsers (chromium,firefox by default; firefox only where installed).
+// GIFT_BROWSERS picks the browsers (chromium,firefox by default; firefox only where installed),
+// GIFT_BROWSER_RUNS the runs (play,refused by default).
 // Prints the figures it measured as one JSON line; exits non-zero on any failed check.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -26,6 +27,7 @@ const executables = {
   firefox: process.env.FIREFOX || '/usr/bin/firefox-esr',
 };
 const wanted = (process.env.GIFT_BROWSERS || 'chromium,firefox').split(',').filter(Boolean);
+const runs = (process.env.GIFT_BROWSER_RUNS || 'play,refused').split(',');
 
 const failures = [];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -142,7 +144,10 @@ async function play(browser, page, check, waitFor, out, browserName) {
   if (browserName === 'chromium') await page.screenshot({ path: shotPath });
 
   // Hidden behind another tab, then shown: across the hidden stretch the show and its music have
-  // moved by the same time, within a frame. The greeting still follows the music here.
+  // moved by the same time. Chromium's audio clock moves in steps of 20 ms, so a reading at each
+  // end may be off by more than a frame: 4 frames are allowed (unheld, the frames run on at the
+  // cap's 100 a second while hidden here, hundreds of frames off). The greeting still follows the
+  // music at this point.
   const order = await page.evaluate(() => window.giftStats.musicOrder);
   check(order < 10, `the music is at order ${order}: the show no longer reads it`);
   const other = await browser.newPage();
@@ -156,11 +161,12 @@ async function play(browser, page, check, waitFor, out, browserName) {
     const hold = await page.evaluate(() => window.giftStats.holds[0]);
     const hz = out.displayHz || 60;
     out.hiddenMs = Math.round(hold.hiddenMs);
+    out.catchUpFrames = hold.catchUp;
     out.hiddenSteps = hold.stepsAfter - hold.steps;
     out.hiddenMusicMs = +((hold.musicAfter - hold.music) * 1000).toFixed(1);
     out.hiddenDriftFrames = +((hold.musicAfter - hold.music) * hz - out.hiddenSteps).toFixed(2);
     check(hold.hiddenMs > 2500, `the hold lasted ${hold.hiddenMs} ms of 3000 hidden`);
-    check(Math.abs(out.hiddenDriftFrames) <= 1,
+    check(Math.abs(out.hiddenDriftFrames) <= 4,
           `picture and music drifted ${out.hiddenDriftFrames} frames apart while hidden`);
   }
   await sleep(1000);
@@ -197,8 +203,8 @@ for (const name of wanted) {
     continue;
   }
   ++ran;
-  await run(name, 'play', (b, p, c, w, o) => play(b, p, c, w, o, name));
-  await run(name, 'refused', refused, { refused: true });
+  if (runs.includes('play')) await run(name, 'play', (b, p, c, w, o) => play(b, p, c, w, o, name));
+  if (runs.includes('refused')) await run(name, 'refused', refused, { refused: true });
 }
 if (ran === 0) failures.push('no browser ran');
 const status = failures.length === 0 ? 0 : 1;

@@ -47,8 +47,11 @@ EM_JS(void, gift_page_frame_done, (double musicSeconds, int order), {
   Module.giftPage.frameDone(musicSeconds, order);
 });
 EM_JS(int, gift_page_hidden, (), { return Module.giftPage.hidden() ? 1 : 0; });
-// Returns once the page is shown again, its music clock stopped meanwhile.
-EM_ASYNC_JS(void, gift_page_hold_while_hidden, (), { await Module.giftPage.holdWhileHidden(); });
+// Returns once the page is shown again, its music clock stopped meanwhile, with the frames to make
+// before the music goes on (at hz frames a second).
+EM_ASYNC_JS(int, gift_page_hold_while_hidden, (int hz), { return await Module.giftPage.holdWhileHidden(hz); });
+// Starts the music again after a hold; returns once its clock moves.
+EM_ASYNC_JS(void, gift_page_end_hold, (), { await Module.giftPage.endHold(); });
 // clang-format on
 }  // namespace
 
@@ -132,7 +135,7 @@ void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
   for (uint32_t& p : rgba_)
     p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
   gift_page_put_frame(reinterpret_cast<const uint8_t*>(out));
-  gift_page_wait_frame();
+  if (catchUp_ == 0) gift_page_wait_frame();  // frames catching up with the music do not wait
   yielded_ = true;
 }
 
@@ -144,8 +147,12 @@ void WebPlatform::FrameDone() {
   }
   MusicPlatform::FrameDone();
   gift_page_frame_done(static_cast<double>(heardSample_) / kMusicRate, lastOrder_);
+  // A hidden page holds the show and its music; shown again, the frames first catch up with the
+  // music, which then goes on with them.
+  if (catchUp_ > 0 && --catchUp_ == 0) gift_page_end_hold();
   if (gift_page_hidden() != 0) {
-    gift_page_hold_while_hidden();
+    catchUp_ = std::max(catchUp_, gift_page_hold_while_hidden(lockstepHz_));
+    if (catchUp_ == 0) gift_page_end_hold();
     yielded_ = true;
   }
   // A frame that neither waited for the display nor slept still hands the thread over once, or

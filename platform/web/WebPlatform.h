@@ -64,6 +64,7 @@ class WebPlatform : public MusicPlatform {
   bool screenEverOpened_ = false;  // messages after that are not the opening one
   bool quit_ = false;              // the page is closing
   bool yielded_ = false;           // the page has had the thread since the last FrameDone
+  int catchUp_ = 0;                // frames to make, unwaited, before the music goes on after a hold
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
 
   // ---- Keyboard ----
