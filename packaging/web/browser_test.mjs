@@ -112,7 +112,10 @@ async function play(browser, page, check, waitFor, out, browserName) {
   out.fullScreen = await page.evaluate(() => document.fullscreenElement !== null);
   if (browserName === 'chromium') check(out.fullScreen, 'the page did not go to full screen on OK');
 
-  // Frames move and sound flows (or the page says it cannot), measured over a stretch of play.
+  // Frames move and sound flows (or the page says it cannot), measured over a stretch of play
+  // once the sound has started or been given up.
+  await waitFor(page, () => window.giftStats.audioState === 'running' || window.giftStats.soundOff, 10000,
+                'the sound neither started nor was given up');
   const before = await page.evaluate(() => ({ ...window.giftStats, t: performance.now() }));
   await sleep(playSeconds * 1000);
   const after = await page.evaluate(() => ({ ...window.giftStats, t: performance.now() }));
@@ -165,7 +168,9 @@ async function play(browser, page, check, waitFor, out, browserName) {
     out.hiddenSteps = hold.stepsAfter - hold.steps;
     out.hiddenMusicMs = +((hold.musicAfter - hold.music) * 1000).toFixed(1);
     out.hiddenDriftFrames = +((hold.musicAfter - hold.music) * hz - out.hiddenSteps).toFixed(2);
-    check(hold.hiddenMs > 2500, `the hold lasted ${hold.hiddenMs} ms of 3000 hidden`);
+    // The hold starts at the end of the frame being made, which a hidden page's slowed timers
+    // may take up to a second to finish (nothing moves meanwhile).
+    check(hold.hiddenMs > 1500, `the hold lasted ${hold.hiddenMs} ms of 3000 hidden`);
     check(Math.abs(out.hiddenDriftFrames) <= 4,
           `picture and music drifted ${out.hiddenDriftFrames} frames apart while hidden`);
   }
