@@ -100,6 +100,11 @@ async function run(browserName, runName, body, { refused = false } = {}) {
 
 // Escape held ends the greeting, and with it the show, without the closing message.
 async function endWithEscape(page, check, waitFor) {
+  // Without a keyboard lock (Firefox) the first Escape only leaves full screen.
+  if (await page.evaluate(() => document.fullscreenElement !== null && !(navigator.keyboard && navigator.keyboard.lock))) {
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => document.fullscreenElement === null, 5000, 'Escape did not leave full screen');
+  }
   await page.keyboard.down('Escape');
   await waitFor(page, () => window.giftStats.ended, 10000, 'Escape held did not end the show');
   await page.keyboard.up('Escape');
