@@ -249,10 +249,10 @@ const int16_t* WebPlatform::RenderAudio(int frames, double playbackTime) {
 }
 
 int64_t WebPlatform::HeardSample(const RenderMark& last) {
-  // The render's first sample plays at its time; the output moves on at the sample rate, and
-  // never past what was rendered.
   // Unheard, the listener is where the frames have carried the music.
   if (silent_) return heardSample_ = last.sampleEnd;
+  // The render's first sample plays at its time; the output moves on at the sample rate, and
+  // never past what was rendered.
   const double since = (gift_page_heard_time() - last.time) * kMusicRate;
   heardSample_ = std::min(last.sampleStart + static_cast<int64_t>(std::floor(since)), last.sampleEnd);
   return heardSample_;
