@@ -41,6 +41,17 @@ EM_JS(void, gift_page_release_sound, (), { Module.giftPage.releaseSound(); });
 // The audio clock (s) of the sound reaching the listener now: the output's latency taken off.
 EM_JS(double, gift_page_heard_time, (), { return Module.giftPage.heardTime(); });
 EM_JS(void, gift_page_music_playing, (int playing), { Module.giftPage.musicPlaying(playing != 0); });
+// 1: the music is heard; 0: the sound could not start; -1: it is still starting.
+EM_JS(int, gift_page_sound_state, (), { return Module.giftPage.soundState(); });
+EM_JS(void, gift_page_frame_done, (double musicSeconds, int order), {
+  Module.giftPage.frameDone(musicSeconds, order);
+});
+EM_JS(int, gift_page_hidden, (), { return Module.giftPage.hidden() ? 1 : 0; });
+// Returns once the page is shown again, its music clock stopped meanwhile, with the frames to make
+// before the music goes on (at hz frames a second).
+EM_ASYNC_JS(int, gift_page_hold_while_hidden, (int hz), { return await Module.giftPage.holdWhileHidden(hz); });
+// Starts the music again after a hold; returns once its clock moves.
+EM_ASYNC_JS(void, gift_page_end_hold, (), { await Module.giftPage.endHold(); });
 // clang-format on
 }  // namespace
 
@@ -87,10 +98,14 @@ bool WebPlatform::StartGraphics() {
 
 bool WebPlatform::StartQuads() { return videoUp_; }  // quads are drawn in software
 
-bool WebPlatform::OpenScreen(int width, int height, int, const char*, int, int* reportedHz) {
+bool WebPlatform::OpenScreen(int width, int height, int, const char*, int refreshHz, int* reportedHz) {
   if (!videoUp_ || width != kScreenWidth || height != kScreenHeight) return false;
   const int hz = gift_page_open_screen();
   if (hz < 0) return false;
+  // The frames follow the display, held to the asked rate (the pace lets one more through); a
+  // display of unknown rate is most likely a 60 Hz one.
+  const int cap = refreshHz > 0 ? refreshHz + 1 : 0;
+  lockstepHz_ = hz > 0 ? (cap > 0 ? std::min(hz, cap) : hz) : 60;
   screenOpen_ = true;
   screenEverOpened_ = true;
   if (reportedHz != nullptr) *reportedHz = hz;
@@ -120,16 +135,35 @@ void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
   for (uint32_t& p : rgba_)
     p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
   gift_page_put_frame(reinterpret_cast<const uint8_t*>(out));
-  gift_page_wait_frame();
+  if (catchUp_ == 0) gift_page_wait_frame();  // frames catching up with the music do not wait
   yielded_ = true;
 }
 
 void WebPlatform::FrameDone() {
+  if (soundUp_) {
+    const int state = gift_page_sound_state();
+    if (state >= 0) silent_ = state == 0;
+    if (silent_) StepSilentMusic();
+  }
   MusicPlatform::FrameDone();
-  // A frame that neither waited for the display nor slept (a hidden page has no animation frames)
-  // still hands the thread over once, or the page would freeze.
+  gift_page_frame_done(static_cast<double>(heardSample_) / kMusicRate, lastOrder_);
+  // A hidden page holds the show and its music; shown again, the frames first catch up with the
+  // music, which then goes on with them.
+  if (catchUp_ > 0 && --catchUp_ == 0) gift_page_end_hold();
+  if (gift_page_hidden() != 0) {
+    catchUp_ = std::max(catchUp_, gift_page_hold_while_hidden(lockstepHz_));
+    if (catchUp_ == 0) gift_page_end_hold();
+    yielded_ = true;
+  }
+  // A frame that neither waited for the display nor slept still hands the thread over once, or
+  // the page would freeze.
   if (!yielded_) gift_page_idle();
   yielded_ = false;
+}
+
+int WebPlatform::GetMusicPosition() {
+  lastOrder_ = MusicPlatform::GetMusicPosition();
+  return lastOrder_;
 }
 
 // ---- Clocks ----
@@ -171,14 +205,34 @@ bool WebPlatform::ReadKeys(uint8_t states[256]) {
 void WebPlatform::ReleaseKeyboard() { std::memset(keys_, 0, sizeof keys_); }
 
 // ---- Sound: the output the music core plays through ----
+// The output always opens: a page without sound plays on silent (and says so) rather than stop.
 bool WebPlatform::Open() {
-  if (!soundUp_) soundUp_ = gift_page_start_sound() != 0;
-  return soundUp_;
+  if (!soundUp_) {
+    gift_page_start_sound();
+    soundUp_ = true;
+    silent_ = false;
+    sampleCarry_ = 0;
+  }
+  return true;
 }
 
 void WebPlatform::Close() {
   gift_page_release_sound();
   soundUp_ = false;
+}
+
+void WebPlatform::StepSilentMusic() {
+  if (!Music().Playing()) {
+    sampleCarry_ = 0;
+    return;
+  }
+  // One frame of the show is 44,100 / lockstepHz_ samples; the remainder goes to the next frame.
+  sampleCarry_ += kMusicRate;
+  const int frames = sampleCarry_ / lockstepHz_;
+  sampleCarry_ %= lockstepHz_;
+  audio_.resize(2 * static_cast<size_t>(frames));
+  // Stamped with the audio clock: should the sound start later, the heard position goes on from here.
+  Music().Render(audio_.data(), frames, gift_page_heard_time());
 }
 
 void WebPlatform::Resume() { gift_page_music_playing(1); }
@@ -188,15 +242,18 @@ void WebPlatform::Pause() {
 }
 
 const int16_t* WebPlatform::RenderAudio(int frames, double playbackTime) {
-  if (frames <= 0 || !Music().Playing()) return nullptr;
+  if (frames <= 0 || silent_ || !Music().Playing()) return nullptr;
   audio_.resize(2 * static_cast<size_t>(frames));
   Music().Render(audio_.data(), frames, playbackTime);
   return audio_.data();
 }
 
 int64_t WebPlatform::HeardSample(const RenderMark& last) {
+  // Unheard, the listener is where the frames have carried the music.
+  if (silent_) return heardSample_ = last.sampleEnd;
   // The render's first sample plays at its time; the output moves on at the sample rate, and
   // never past what was rendered.
   const double since = (gift_page_heard_time() - last.time) * kMusicRate;
-  return std::min(last.sampleStart + static_cast<int64_t>(std::floor(since)), last.sampleEnd);
+  heardSample_ = std::min(last.sampleStart + static_cast<int64_t>(std::floor(since)), last.sampleEnd);
+  return heardSample_;
 }

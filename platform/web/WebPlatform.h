@@ -3,6 +3,8 @@
 // program is built with ASYNCIFY, so the scenes' loops yield to the page there), messages are
 // in-page dialogs whose OK is the gesture that lets sound start, keys arrive by physical position,
 // and the music plays through Web Audio from a script processor on the page's own thread.
+// Where the sound cannot start the music goes on in lockstep with the frames, unheard, as in the
+// headless runner; while the page is hidden the show and its music stand still together.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -32,6 +34,7 @@ class WebPlatform : public MusicPlatform {
   bool QuitRequested() override;
   void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
   void FrameDone() override;
+  int GetMusicPosition() override;  // also noted for the page's figures
 
   uint32_t TickCount() override;
   uint64_t CounterFrequency() override;
@@ -61,12 +64,19 @@ class WebPlatform : public MusicPlatform {
   bool screenEverOpened_ = false;  // messages after that are not the opening one
   bool quit_ = false;              // the page is closing
   bool yielded_ = false;           // the page has had the thread since the last FrameDone
+  int catchUp_ = 0;                // frames to make, unwaited, before the music goes on after a hold
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
 
   // ---- Keyboard ----
   uint8_t keys_[256] = {};  // by PC scan code, non-zero = down
 
   // ---- Sound (all on the page's one thread) ----
+  void StepSilentMusic();  // one frame's music, rendered unheard
   bool soundUp_ = false;
+  bool silent_ = false;              // the sound could not start: the frames carry the music on
+  int lockstepHz_ = 60;              // frames a second the show makes, for the unheard music
+  int sampleCarry_ = 0;              // samples a frame owes the next one (times lockstepHz_)
+  int64_t heardSample_ = 0;          // the music's sample the show last heard
+  int lastOrder_ = 0;                // ... and its order position
   std::vector<int16_t> audio_;       // the last rendered buffer, stereo interleaved
 };
