@@ -27,6 +27,7 @@ namespace {
 using testsupport::MakeBmp24;
 using testsupport::SolidBmp24;
 using testsupport::TempFolder;
+using testsupport::Sounding;
 using testsupport::TimingModule;
 
 constexpr uint32_t kKey = 0xFEFEFE;
@@ -37,7 +38,7 @@ std::vector<uint8_t> ShortSoundtrack(bool reachesTen = true) {
   std::vector<int> orders(9, 0);
   orders.push_back(1);
   if (reachesTen) orders.push_back(0);
-  return WriteXm(TimingModule(orders, {1, 64}, 2, 250));
+  return WriteXm(Sounding(TimingModule(orders, {1, 64}, 2, 250)));
 }
 
 // The text: "+" early, twenty "*", "&" and blanks after it, letters that all have glyphs.
@@ -62,7 +63,7 @@ void WriteCompleteFolder(const TempFolder& folder) {
   }
   folder.WriteText("text", GoodText() + "\r\n");
   folder.Write("soundtrack.xm", ShortSoundtrack());
-  folder.Write("final.xm", WriteXm(TimingModule({0}, {64}, 6, 125)));
+  folder.Write("final.xm", WriteXm(Sounding(TimingModule({0}, {64}, 6, 125))));
 }
 
 bool Has(const FolderReport& r, const std::string& group, Severity severity, const std::string& subject,
@@ -222,6 +223,13 @@ const BrokenFolder kBroken[] = {
      "text", Severity::problem, "text", "missing"},
     {"SoundtrackNeverReachesTen", [](const TempFolder& f) { f.Write("soundtrack.xm", ShortSoundtrack(false)); },
      "music", Severity::problem, "soundtrack.xm", "never sees order position 10, row 0"},
+    {"SoundtrackCutShort", [](const TempFolder& f) {
+       std::vector<uint8_t> cut = ShortSoundtrack();
+       cut.resize(cut.size() - 40);
+       f.Write("soundtrack.xm", cut);
+     }, "music", Severity::problem, "soundtrack.xm", "in the middle of its samples: it was cut short"},
+    {"FinalIsSilent", [](const TempFolder& f) { f.Write("final.xm", WriteXm(TimingModule({0}, {64}, 6, 125))); },
+     "music", Severity::problem, "final.xm", "plays no sound at all in its first"},
     {"FinalIsNoModule", [](const TempFolder& f) { f.WriteText("final.xm", "not a module at all"); },
      "music", Severity::problem, "final.xm", "cannot be read as a module"},
     {"SoundtrackIsAFolder", [](const TempFolder& f) {

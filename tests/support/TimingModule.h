@@ -27,4 +27,22 @@ inline XmModule TimingModule(const std::vector<int>& orders, const std::vector<i
   return module;
 }
 
+// The same module with one instrument (a looped square wave) struck on its first row, so it sounds
+// from its start; the timing stays that of the silent one.
+inline XmModule Sounding(XmModule module) {
+  XmSample square;
+  square.name = "square";
+  for (int i = 0; i < 64; ++i) square.data.push_back(static_cast<int16_t>(i < 32 ? 60 : -60));
+  square.loopLength = 64;
+  square.loopType = 1;
+  XmInstrument instrument;
+  instrument.name = "square";
+  instrument.samples.push_back(square);
+  module.instruments.push_back(instrument);
+  XmNote& first = module.patterns.at(static_cast<size_t>(module.orders.at(0))).cells.at(0);
+  first.note = 49;
+  first.instrument = 1;
+  return module;
+}
+
 }  // namespace testsupport

@@ -13,10 +13,12 @@
 #include "show/Catalogue.h"
 #include "tools/check/FolderFiles.h"
 #include "tools/check/FolderReport.h"
+#include "tools/modules/ModuleSoundness.h"
 
 namespace {
 
 constexpr double kLongestFollow = 3600.0;  // seconds of music followed at most
+constexpr double kOpeningHeard = 120.0;    // seconds of each module's opening listened to
 
 // The module's format in the library's words and its length once through; false when the library
 // reads no module.
@@ -80,6 +82,9 @@ void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes
   char length[32];
   std::snprintf(length, sizeof length, "%.1f s", seconds);
   report.Add("music", Severity::fine, name, "loads: " + format + ", " + length + " once through");
+  const ModuleSoundness soundness = CheckModuleSoundness(bytes, kOpeningHeard);
+  if (soundness.cutIn != nullptr) report.Add("music", Severity::problem, name, ModuleCutWords(soundness));
+  if (soundness.silent) report.Add("music", Severity::problem, name, ModuleSilenceWords(soundness));
   if (!soundtrack) return;
 
   for (int fps : {100, 60}) report.soundtrack.push_back(Follow(*player, fps, seconds));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/decode/PictureDecode.h"
+#include "platform/decode/PictureHeader.h"
 #include "platform/files/CodePage1251.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/Utf8Path.h"
@@ -31,34 +32,10 @@ uint32_t U32be(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[
 
 std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " × " + std::to_string(h); }
 
-const char* FormatName(const std::vector<uint8_t>& b) {
-  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return "BMP";
-  if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8) return "JPEG";
-  if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return "PNG";
-  return nullptr;
-}
-
-// The size a JPEG's frame header declares; false when none is found.
-bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
-  size_t i = 2;
-  while (i + 9 < b.size()) {
-    if (b[i] != 0xFF) return false;
-    const uint8_t marker = b[i + 1];
-    const size_t length = static_cast<size_t>(b[i + 2]) << 8 | b[i + 3];
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      h = b[i + 5] << 8 | b[i + 6];
-      w = b[i + 7] << 8 | b[i + 8];
-      return true;
-    }
-    i += 2 + length;
-  }
-  return false;
-}
-
 // Why the show's decoders refuse the bytes, in plain words.
 std::string WhyNotDecoded(const std::vector<uint8_t>& b) {
   if (b.empty()) return "the file is empty";
-  const char* format = FormatName(b);
+  const char* format = PictureFormatName(b);
   int64_t w = 0, h = 0;
   if (format == nullptr) {
     if (b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
@@ -86,7 +63,7 @@ std::string WhyNotDecoded(const std::vector<uint8_t>& b) {
       w = U32be(&b[16]);
       h = U32be(&b[20]);
     }
-  } else if (!JpegSize(b, w, h)) {
+  } else if (!JpegDeclaredSize(b, w, h)) {
     return "a truncated or damaged JPEG (no frame header)";
   }
   if ((w != 0 || h != 0) && !PictureSizeAllowed(w, h)) {
@@ -232,7 +209,7 @@ void CheckPictures(const std::string& folder, FolderReport& report) {
     if (p.role == PictureRole::glyph || p.role == PictureRole::extraGlyph)
       report.glyphLoads[p.picture] = true;
     report.Add("pictures", Severity::fine, used,
-               Size(decoded.width, decoded.height) + " " + FormatName(bytes) + ", " + RoleWords(p));
+               Size(decoded.width, decoded.height) + " " + PictureFormatName(bytes) + ", " + RoleWords(p));
     SizeHints(p, decoded, report);
   }
   UnusedPictureFiles(folder, report);

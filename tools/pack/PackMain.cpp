@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   }
   LeaveOutUnplayableModules(show);
   for (const std::string& s : show.skipped) std::fprintf(stderr, "giftshow-pack: left out %s\n", s.c_str());
+  for (const std::string& w : PictureWarnings(show))
+    std::fprintf(stderr, "giftshow-pack: warning: %s\n", w.c_str());
+  for (const std::string& w : ModuleWarnings(show)) std::fprintf(stderr, "giftshow-pack: warning: %s\n", w.c_str());
   if (show.files.empty()) {
     std::fprintf(stderr, "giftshow-pack: %s holds no picture, module or text of a show\n", folder.c_str());
     return 1;

@@ -7,10 +7,12 @@
 #include <iterator>
 #include <map>
 
+#include "platform/decode/PictureHeader.h"
 #include "platform/files/CodePage1251.h"
 #include "platform/files/Utf8Path.h"
 #include "platform/music/ModulePlayer.h"
 #include "show/ShowMessages.h"
+#include "tools/modules/ModuleSoundness.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -164,6 +166,36 @@ void LeaveOutUnplayableModules(ShowFolder& show) {
     return true;
   };
   show.files.erase(std::remove_if(show.files.begin(), show.files.end(), unplayable), show.files.end());
+}
+
+std::vector<std::string> ModuleWarnings(const ShowFolder& show) {
+  constexpr double kOpeningHeard = 120.0;  // seconds of each module's opening listened to
+  std::vector<std::string> warnings;
+  for (const PackedFile& file : show.files) {
+    if (!EndsWith(file.name, ".xm")) continue;
+    const ModuleSoundness s = CheckModuleSoundness(file.bytes, kOpeningHeard);
+    for (const std::string& words : {ModuleCutWords(s), ModuleSilenceWords(s)})
+      if (!words.empty()) warnings.push_back(file.name + ": " + words);
+  }
+  return warnings;
+}
+
+std::vector<std::string> PictureWarnings(const ShowFolder& show) {
+  // Four screens' worth: more than any part of the show draws from one picture.
+  constexpr int64_t kLargestUseful = 4 * 640 * 480;
+  std::vector<std::string> warnings;
+  for (const PackedFile& file : show.files) {
+    int64_t w = 0, h = 0;
+    if (!EndsWith(file.name, ".scr") || !DeclaredPictureSize(file.bytes, w, h) || w * h <= kLargestUseful)
+      continue;
+    const int64_t megabytes = (w * h * 4 + (1 << 19)) >> 20;
+    warnings.push_back(file.name + ": " + std::to_string(w) + " × " + std::to_string(h) +
+                       " pixels, far larger than the 640 × 480 screen: the page needs about " +
+                       std::to_string(megabytes) +
+                       " MB more memory to hold it and starts later; make it smaller (giftshow-make fits "
+                       "photos to the screen)");
+  }
+  return warnings;
 }
 
 bool PackShowPage(const std::string& player, const std::vector<PackedFile>& files, std::string& page,

@@ -25,6 +25,14 @@ bool ReadShowFolder(const std::string& folder, ShowFolder& out, std::string& err
 // scene silent, as the desktop program does with such a file, instead of stopping.
 void LeaveOutUnplayableModules(ShowFolder& show);
 
+// Warnings about modules that are packed but will not sound as meant: cut short, or silent in
+// their opening. The page plays them as the desktop program would.
+std::vector<std::string> ModuleWarnings(const ShowFolder& show);
+
+// Warnings about pictures far larger than the show can use: each costs the page its decoded size
+// in memory (four bytes a pixel) and delays the first frame.
+std::vector<std::string> PictureWarnings(const ShowFolder& show);
+
 // The player page with the files put in its place for them. False (error set) when the page is
 // not a player page.
 bool PackShowPage(const std::string& player, const std::vector<PackedFile>& files, std::string& page,
