@@ -96,7 +96,7 @@ class QuadReferenceTest : public canvas_fixture::CanvasTest {
 };
 
 // Random corners (whole, half and any fraction of a pixel, partly off screen) and boxes, random
-// texture corners and pictures with keyed texels, drawn plain and wide. The two triangles of a quad
+// texture corners and pictures with keyed texels (scattered, and around a box), drawn plain and wide. The two triangles of a quad
 // whose corners TL and BR lie on opposite sides of the diagonal never overlap, so each pixel is
 // drawn at most once and is checked against the frame as it was.
 TEST_F(QuadReferenceTest, RandomQuadsMatchThePerPixelReference) {
@@ -115,6 +115,16 @@ TEST_F(QuadReferenceTest, RandomQuadsMatchThePerPixelReference) {
     picture.key = 0x00ABCDEFu;
     picture.pixels.resize(size_t(picture.width) * picture.height);
     for (uint32_t& p : picture.pixels) p = random() % 4 == 0 ? picture.key : random() & 0xFFFFFFu;
+    if (round % 4 == 2) {
+      // A keyed surround, as stars have (all of the picture now and then): spans are trimmed to
+      // the texels inside it, which must leave every pixel as drawing the whole span would.
+      const int left = int(random() % (picture.width + 1)), top = int(random() % (picture.height + 1));
+      const int right = left + int(random() % (picture.width - left + 1));
+      const int bottom = top + int(random() % (picture.height - top + 1));
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+          if (x < left || x >= right || y < top || y >= bottom) picture.pixels[size_t(y) * picture.width + x] = picture.key;
+    }
     const float cx = float(random() % 800) - 80, cy = float(random() % 640) - 80;
     const float extent = round % 12 == 0 ? 500.0f : float(3 + random() % 120);
     RasterCorner corners[4];
