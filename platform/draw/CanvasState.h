@@ -15,20 +15,6 @@ struct PictureData {
   int height = 0;                 // pixels, 1..16384
   uint32_t key = 0;               // transparent colour, 0x00RRGGBB
   std::vector<uint32_t> pixels;   // 0x00RRGGBB, row after row from the top
-
-  // The box (inclusive texel columns and rows) that holds every pixel other than the key; empty
-  // when all are keyed. Worked out on first use for the key then in force: quads leave out the
-  // screen pixels whose texels lie outside it, which a star's keyed surround mostly is.
-  struct UnkeyedBox {
-    int left = 0, right = -1, top = 0, bottom = -1;
-    bool Empty() const { return right < left; }
-  };
-  const UnkeyedBox& Unkeyed() const;
-
- private:
-  mutable UnkeyedBox unkeyed_;
-  mutable uint32_t unkeyedFor_ = 0;
-  mutable bool unkeyedKnown_ = false;
 };
 
 // Highest picture or quad number the registries take; higher numbers stay empty, so a stray

@@ -175,34 +175,6 @@ struct RowWalk {
 
 using Sampler = TexelSource;
 
-// The pixels i of a span (position a + i * d, texels * 2^32) whose texel, held inside the picture
-// as the spans hold it, lies within [low, high] of size texels: [from, to], empty when from > to.
-// Within the range only pixels the spans would draw are kept: those outside take keyed texels.
-void TexelRange(int64_t a, int64_t d, int low, int high, int size, int64_t& from, int64_t& to) {
-  // floor(position / 2^32) >= low, unless low is the first texel, which holding always reaches.
-  if (low > 0) {
-    const int64_t bound = int64_t{low} << 32;
-    if (d > 0) {
-      from = std::max(from, CeilDiv(bound - a, d));
-    } else if (d < 0) {
-      to = std::min(to, FloorDiv(a - bound, -d));
-    } else if (a < bound) {
-      to = from - 1;
-    }
-  }
-  // floor(position / 2^32) <= high, i.e. position < (high + 1) * 2^32, unless high is the last.
-  if (high < size - 1) {
-    const int64_t bound = (int64_t{high} + 1) << 32;
-    if (d > 0) {
-      to = std::min(to, FloorDiv(bound - 1 - a, d));
-    } else if (d < 0) {
-      from = std::max(from, CeilDiv(a - bound + 1, -d));
-    } else if (a >= bound) {
-      to = from - 1;
-    }
-  }
-}
-
 // Vector spans when the processor has them; tests may switch them off to compare.
 bool& WideSpansWanted() {
   static bool wanted = true;
@@ -288,8 +260,8 @@ struct SpanBatch {
   }
 };
 
-void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, const PictureData::UnkeyedBox& box,
-                    uint32_t alpha, bool bilinear, uint32_t* target) {
+void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alpha, bool bilinear,
+                    uint32_t* target) {
   int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (area == 0) return;
   if (area < 0) {
@@ -366,12 +338,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, const Pictur
         if (bilinear) {
           BilinearSpan(s, u, v, dst, count, alpha);
         } else {
-          int64_t from = 0, to = count - 1;
-          TexelRange(u.position, originU.step, box.left, box.right, s.width, from, to);
-          TexelRange(v.position, originV.step, box.top, box.bottom, s.height, from, to);
-          if (from <= to)
-            batch.Add(dst + from, static_cast<int>(to - from + 1), u.position + from * originU.step,
-                      v.position + from * originV.step);
+          batch.Add(dst, count, u.position, v.position);
         }
       } else {
         for (int x = first; x <= last; ++x) {
@@ -422,33 +389,9 @@ void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int a
     if (!Snap(corners[i], picture, v[i])) return;
   }
   const Sampler sampler{picture.pixels.data(), picture.width, picture.height, picture.key};
-  const PictureData::UnkeyedBox& box = picture.Unkeyed();
-  if (box.Empty()) return;  // every texel keyed: nothing shows
   const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
-  RasterTriangle(v[0], v[1], v[2], sampler, box, a, bilinear, target);  // TL, TR, BL
-  RasterTriangle(v[1], v[3], v[2], sampler, box, a, bilinear, target);  // TR, BR, BL
-}
-
-const PictureData::UnkeyedBox& PictureData::Unkeyed() const {
-  if (unkeyedKnown_ && unkeyedFor_ == key) return unkeyed_;
-  UnkeyedBox b{width, -1, height, -1};
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
-    int x = 0;
-    while (x < width && row[x] == key) ++x;
-    if (x == width) continue;
-    int last = width - 1;
-    while (row[last] == key) --last;
-    b.left = std::min(b.left, x);
-    b.right = std::max(b.right, last);
-    b.top = std::min(b.top, y);
-    b.bottom = y;
-  }
-  if (b.right < b.left) b = UnkeyedBox{};
-  unkeyed_ = b;
-  unkeyedFor_ = key;
-  unkeyedKnown_ = true;
-  return unkeyed_;
+  RasterTriangle(v[0], v[1], v[2], sampler, a, bilinear, target);  // TL, TR, BL
+  RasterTriangle(v[1], v[3], v[2], sampler, a, bilinear, target);  // TR, BR, BL
 }
 
 // Pixels accepted by all three edges have non-negative weights, so texture positions are never

@@ -116,8 +116,8 @@ TEST_F(QuadReferenceTest, RandomQuadsMatchThePerPixelReference) {
     picture.pixels.resize(size_t(picture.width) * picture.height);
     for (uint32_t& p : picture.pixels) p = random() % 4 == 0 ? picture.key : random() & 0xFFFFFFu;
     if (round % 4 == 2) {
-      // A keyed surround, as stars have (all of the picture now and then): spans are trimmed to
-      // the texels inside it, which must leave every pixel as drawing the whole span would.
+      // A keyed surround, as stars have (all of the picture now and then): long keyed runs on
+      // every side of the texels that show.
       const int left = int(random() % (picture.width + 1)), top = int(random() % (picture.height + 1));
       const int right = left + int(random() % (picture.width - left + 1));
       const int bottom = top + int(random() % (picture.height - top + 1));
