@@ -16,10 +16,7 @@ constexpr int64_t kSub = 1 << kSubBits;
 constexpr int64_t kHalf = kSub / 2;           // pixel centre offset
 constexpr double kMaxCoordinate = 65536.0;    // pixels; keeps every product below 2^63
 
-struct Vertex {
-  int64_t x, y;  // 1/16 pixel
-  int64_t u, v;  // texels: 0 or the picture's width / height
-};
+using Vertex = SnappedCorner;
 
 int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
   int64_t q = n / d;
@@ -381,17 +378,27 @@ bool Snap(const RasterCorner& corner, const PictureData& picture, Vertex& out) {
 
 }  // namespace
 
-void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
-                uint32_t* target) {
-  if (alpha <= 0 || picture.width <= 0 || picture.height <= 0) return;
-  Vertex v[4];
+bool SnapQuad(const RasterCorner corners[4], const PictureData& picture, SnappedCorner out[4]) {
   for (int i = 0; i < 4; ++i) {
-    if (!Snap(corners[i], picture, v[i])) return;
+    if (!Snap(corners[i], picture, out[i])) return false;
   }
+  return true;
+}
+
+void RasterSnappedQuad(const SnappedCorner v[4], const PictureData& picture, int alpha, bool bilinear,
+                       uint32_t* target) {
+  if (alpha <= 0 || picture.width <= 0 || picture.height <= 0) return;
   const Sampler sampler{picture.pixels.data(), picture.width, picture.height, picture.key};
   const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
   RasterTriangle(v[0], v[1], v[2], sampler, a, bilinear, target);  // TL, TR, BL
   RasterTriangle(v[1], v[3], v[2], sampler, a, bilinear, target);  // TR, BR, BL
+}
+
+void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
+                uint32_t* target) {
+  if (alpha <= 0 || picture.width <= 0 || picture.height <= 0) return;
+  SnappedCorner v[4];
+  if (SnapQuad(corners, picture, v)) RasterSnappedQuad(v, picture, alpha, bilinear, target);
 }
 
 // Pixels accepted by all three edges have non-negative weights, so texture positions are never

@@ -10,6 +10,17 @@ struct RasterCorner {
   float u, v;  // 0..1 across the picture's width and height
 };
 
+// A corner on the rasterizer's grid: position in 1/16 pixel, texture position in whole texels.
+struct SnappedCorner {
+  int64_t x, y;
+  int64_t u, v;
+};
+// The corners as RasterQuad snaps them; false when any is out of range (nothing is drawn then).
+bool SnapQuad(const RasterCorner corners[4], const PictureData& picture, SnappedCorner out[4]);
+// RasterQuad's drawing once the corners are snapped.
+void RasterSnappedQuad(const SnappedCorner v[4], const PictureData& picture, int alpha, bool bilinear,
+                       uint32_t* target);
+
 // Draws the quad whose corners are given top-left, top-right, bottom-left, bottom-right as the
 // triangles (TL, TR, BL) and (TR, BR, BL) onto a 640 x 480 target. Texels equal to the picture's
 // key are left out; the rest is blended with opacity alpha / 255 (alpha 0..255). Pixels whose centre

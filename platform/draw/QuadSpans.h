@@ -36,3 +36,6 @@ void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanSta
 void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                       uint32_t alpha);
 bool WideSpansSupported();  // true when this processor runs NearestSpansWide
+
+// BlendPixel over a run of pixels, four at a time where 128-bit vectors are built (plain otherwise).
+void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);

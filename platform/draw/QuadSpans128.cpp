@@ -104,6 +104,13 @@ void Span(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv, 
 
 }  // namespace
 
+void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  const Vector a = Splat16(alpha), na = Splat16(255 - alpha);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) Store(dst + i, Blend4(Load(src + i), Load(dst + i), a, na));
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+}
+
 void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                      uint32_t alpha) {
   for (int k = 0; k < n; ++k) {
@@ -117,6 +124,10 @@ void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanSta
 }
 
 #else
+
+void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+}
 
 void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                      uint32_t alpha) {

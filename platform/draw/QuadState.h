@@ -6,6 +6,7 @@
 
 #include "platform/draw/CanvasState.h"
 #include "platform/draw/CanvasViews.h"
+#include "platform/draw/QuadStamp.h"
 
 struct QuadRecord {
   std::shared_ptr<PictureData> picture;  // null: the quad is unbound
@@ -19,4 +20,5 @@ struct QuadState {
   std::vector<QuadRecord> quads;  // indexed by quad number, grows with the numbers used
   bool bilinear = false;          // SetQuadFiltering: false nearest texel
   bool inBlock = false;           // between BeginQuads and EndQuads
+  QuadStamp stamp;                // the last shape drawn, for the quads drawn again in it
 };

@@ -5,6 +5,7 @@
 #include "platform/draw/CanvasState.h"
 #include "platform/draw/CanvasViews.h"
 #include "platform/draw/QuadRaster.h"
+#include "platform/draw/QuadStamp.h"
 #include "platform/draw/QuadState.h"
 #include "platform/Platform.h"
 #include "platform/PortableTrig.h"
@@ -118,7 +119,7 @@ void DrawQuad(int quad, int x, int y, int alpha) {
     const QuadCorner& c = record->corners[k];
     corners[k] = RasterCorner{c.x + static_cast<float>(x), c.y + static_cast<float>(y), c.u, c.v};
   }
-  RasterQuad(corners, *record->picture, a, Quads().bilinear, Canvas().target);
+  DrawQuadStamped(corners, record->picture, a, Quads().bilinear, Canvas().target, Quads().stamp);
 }
 
 // ---- Read-only views for tests ----

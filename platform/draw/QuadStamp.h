@@ -1,0 +1,38 @@
+// Quads drawn again and again in one shape (the eighteen stars of a burst differ only by whole
+// pixels) are rasterized once into a stamp of their texels, which each drawing then lays down.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/draw/QuadRaster.h"
+
+// The last shape rasterized: its picture, key and corners relative to the stamp's origin pixel,
+// and the texels it shows, as runs along its rows.
+struct QuadStamp {
+  struct Run {
+    int row, column, count;  // pixels from the origin pixel
+    int at;                  // first texel in texels
+  };
+  std::weak_ptr<const PictureData> picture;
+  uint32_t key = 0;
+  SnappedCorner shape[4] = {};
+  bool valid = false;
+  std::vector<Run> runs;
+  std::vector<uint32_t> texels;
+  std::vector<uint32_t> scratch;  // a target to rasterize into, made on first use
+  // The shape drawn last without a stamp: a stamp is made when the next quad has it too.
+  std::weak_ptr<const PictureData> seenPicture;
+  uint32_t seenKey = 0;
+  SnappedCorner seenShape[4] = {};
+  bool seen = false;
+};
+
+// Draws the quad as RasterQuad does, pixel for pixel, through the stamp where the quad is drawn
+// with nearest texels, lies whole below and right of the target's top-left corner and is small;
+// elsewhere straight through the rasterizer.
+void DrawQuadStamped(const RasterCorner corners[4], const std::shared_ptr<PictureData>& picture, int alpha,
+                     bool bilinear, uint32_t* target, QuadStamp& stamp);
+
+// Stamps are used (the default); off, every quad is rasterized. Tests switch them to compare.
+void UseQuadStamps(bool on);
