@@ -16,3 +16,5 @@ struct RenderReport {
 // Plays the show as giftshow-render does; answers its exit code (0, or 1 when an output could not
 // be written or a requested frame was never shown). Problems go to standard error.
 int RunRender(const RenderOptions& options, RenderReport* report = nullptr);
+// The frames a run with these options shows, from a run that draws nothing (seconds of work).
+long CountShowFrames(const RenderOptions& options, uint32_t seed);
