@@ -153,7 +153,8 @@ TEST(FlashAnalyser, MovementIsNotFlashingButTogetherIs) {
 
 TEST(FlashAnalyser, StretchesTellWhenWhereHowOftenAndHowMuch) {
   // Two bursts of 5 Hz flashing over the top-left block: 1 s to 4 s, quiet, then 7 s to 9 s.
-  const auto inside = [](int x, int y) { return x < 200 && y < 150; };
+  // The block is whole 4 x 4 cells, the analyser's grain.
+  const auto inside = [](int x, int y) { return x < 200 && y < 152; };
   const auto stretches = Analyse(10, [&](long f, int x, int y) {
     const double t = static_cast<double>(f) / kFps;
     const bool flashing = (t >= 1 && t < 4) || (t >= 7 && t < 9);
@@ -165,14 +166,14 @@ TEST(FlashAnalyser, StretchesTellWhenWhereHowOftenAndHowMuch) {
   EXPECT_NEAR(a.firstFrame, 1 * kFps, 6);
   EXPECT_NEAR(a.lastFrame, 4 * kFps, 6);
   EXPECT_EQ(a.changesPerSecond, 10);
-  EXPECT_NEAR(a.screenShare, 200.0 * 150 / (kWidth * kHeight), 0.01);
+  EXPECT_NEAR(a.screenShare, 200.0 * 152 / (kWidth * kHeight), 0.01);
   EXPECT_EQ(a.left, 0);
   EXPECT_EQ(a.top, 0);
   EXPECT_EQ(a.right, 200);
-  EXPECT_EQ(a.bottom, 150);
+  EXPECT_EQ(a.bottom, 152);
   EXPECT_EQ(DescribeFlashStretch(a, kFps, kWidth, kHeight),
             "0:01-0:04 (the test pattern): the top left of the screen flashes 5 times a second over "
-            "10 % of the screen (88 % of the area the eye takes in at once)");
+            "10 % of the screen (90 % of the area the eye takes in at once)");
   EXPECT_NEAR(stretches[1].firstFrame, 7 * kFps, 6);
   EXPECT_NEAR(stretches[1].lastFrame, 9 * kFps, 12);
 }

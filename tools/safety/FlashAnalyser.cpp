@@ -1,9 +1,10 @@
 // The analysis works in two layers.
-// Cells of 2 x 2 pixels (linear light averaged) follow their relative luminance and their red value
+// Cells of 4 x 4 pixels (linear light averaged over the four pixels measured, one in each row and
+// column) follow their relative luminance and their red value
 // as zigzags: a change counts once it reaches the threshold from the last turning point, so a fast
 // cut and a slow ramp count alike and a flicker smaller than the threshold never does; each cell is
 // then bright (its last change went up) or dark.
-// Fields of the 10-degree size, placed every 2 cells across the screen, count their bright cells.
+// Fields of the 10-degree size, placed every 2 cells (8 pixels) across and down the screen, count their bright cells.
 // A field changes when that count swings by more than a quarter of the field: flashes that happen
 // together, in one direction. A small star passing, a scrolling line of text or a moving picture
 // turns as many cells dark as it turns bright and does not swing the count; a picture that lights
@@ -25,6 +26,10 @@ constexpr float kRedStep = 20.0f;       // a red change is more than this
 constexpr float kSaturatedRed = 0.8f;   // R / (R + G + B) at or above: saturated red
 constexpr int kFlashChanges = 7;        // changes in a second that make more than three flashes
 constexpr int kRing = 16;               // change frames kept per field (a power of two)
+constexpr int kCell = 4;                // pixels across and down a cell
+// The pixels of a cell that are measured: one in each row and each column, like rooks on a board,
+// so lines and checks one pixel wide still count at their share of the cell.
+constexpr int kRookColumn[kCell] = {0, 2, 1, 3};
 constexpr int kFieldStep = 2;           // cells between neighbouring fields
 
 // sRGB level to linear light, 0..1.
@@ -114,7 +119,8 @@ struct FlashAnalyser::State {
   int fieldAcross = 1, fieldDown = 1;    // the 10-degree field in cells
   std::vector<int> fieldX, fieldY;       // the fields' left columns and top rows, cells
   long frames = 0;
-  std::vector<uint32_t> previous;        // the last frame, to skip unchanged cells
+  std::vector<uint32_t> previous;        // the last frame, to skip unchanged bands of rows
+  std::vector<uint32_t> samples;         // each cell's measured pixels in the last frame
   CellSignal luminance, red;
   FieldSignal luminanceFields, redFields;
   std::vector<uint32_t> sums;            // summed-area table of bright cells, (across + 1) x (down + 1)
@@ -195,40 +201,37 @@ struct FlashAnalyser::State {
     const bool first = frames == 0;
     const int32_t frame = static_cast<int32_t>(frames);
     const float* lin = kLinear.value;
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
     for (int cy = 0; cy < cellsDown; ++cy) {
-      const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
-      const uint32_t* r0 = pixels + static_cast<size_t>(y0) * width;
-      const uint32_t* r1 = pixels + static_cast<size_t>(y1) * width;
-      uint32_t* p0 = previous.data() + static_cast<size_t>(y0) * width;
-      uint32_t* p1 = previous.data() + static_cast<size_t>(y1) * width;
-      // Most of a frame is as it was: whole rows are compared first; in changed rows each changed
-      // cell is kept for the next frame as it is followed.
-      if (!first && std::memcmp(r0, p0, rowBytes) == 0 && std::memcmp(r1, p1, rowBytes) == 0) continue;
+      const int y0 = kCell * cy;
+      const int rows = std::min(kCell, height - y0);
+      const size_t band = static_cast<size_t>(y0) * width;
+      const size_t bandBytes = static_cast<size_t>(rows) * width * sizeof(uint32_t);
+      // Most of a frame is as it was: a band of rows that did not change is passed over whole.
+      if (!first && std::memcmp(pixels + band, previous.data() + band, bandBytes) == 0) continue;
+      std::memcpy(previous.data() + band, pixels + band, bandBytes);
       for (int cx = 0; cx < cellsAcross; ++cx) {
-        const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
-        const uint32_t a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
-        if (!first && a == p0[x0] && b == p0[x1] && c == p1[x0] && d == p1[x1]) continue;
-        p0[x0] = a;
-        p0[x1] = b;
-        p1[x0] = c;
-        p1[x1] = d;
-        float r, g, bl;
-        if (a == b && a == c && a == d) {
-          // One colour: a quarter of the look-ups.
-          r = lin[(a >> 16) & 0xFF];
-          g = lin[(a >> 8) & 0xFF];
-          bl = lin[a & 0xFF];
-        } else {
-          auto channel = [&](int shift) {
-            return 0.25f * (lin[(a >> shift) & 0xFF] + lin[(b >> shift) & 0xFF] + lin[(c >> shift) & 0xFF] +
-                            lin[(d >> shift) & 0xFF]);
-          };
-          r = channel(16);
-          g = channel(8);
-          bl = channel(0);
+        const int x0 = kCell * cx;
+        const int cols = std::min(kCell, width - x0);
+        uint32_t taken[kCell];
+        int n = 0;
+        bool same = !first;
+        for (int row = 0; row < rows; ++row) {
+          const int col = kRookColumn[row] < cols ? kRookColumn[row] : cols - 1;
+          const uint32_t p = pixels[band + static_cast<size_t>(row) * width + x0 + col] & 0xFFFFFFu;
+          uint32_t& kept = samples[(static_cast<size_t>(cy) * cellsAcross + cx) * kCell + row];
+          same = same && kept == p;
+          kept = p;
+          taken[n++] = p;
         }
-        StepCell(static_cast<size_t>(cy) * cellsAcross + cx, r, g, bl, first, frame);
+        if (same) continue;  // in a changed band, most cells are still as they were
+        float r = 0, g = 0, b = 0;
+        for (int k = 0; k < n; ++k) {
+          r += lin[(taken[k] >> 16) & 0xFF];
+          g += lin[(taken[k] >> 8) & 0xFF];
+          b += lin[taken[k] & 0xFF];
+        }
+        const float share = 1.0f / static_cast<float>(n);
+        StepCell(static_cast<size_t>(cy) * cellsAcross + cx, r * share, g * share, b * share, first, frame);
       }
     }
   }
@@ -325,10 +328,10 @@ struct FlashAnalyser::State {
     }
     found.screenShare = static_cast<double>(changed) / static_cast<double>(Cells());
     found.fieldShare = std::min(1.0, static_cast<double>(largestSwing) / (static_cast<double>(fieldAcross) * fieldDown));
-    found.left = std::min(width, cl * 2);
-    found.top = std::min(height, ct * 2);
-    found.right = std::min(width, cr * 2);
-    found.bottom = std::min(height, cb * 2);
+    found.left = std::min(width, cl * kCell);
+    found.top = std::min(height, ct * kCell);
+    found.right = std::min(width, cr * kCell);
+    found.bottom = std::min(height, cb * kCell);
     Add(o, isRed, found, moment);
   }
 
@@ -376,13 +379,14 @@ FlashAnalyser::FlashAnalyser(int width, int height, int fps) : state_(std::make_
   s.width = std::max(1, width);
   s.height = std::max(1, height);
   s.fps = std::max(1, fps);
-  s.cellsAcross = (s.width + 1) / 2;
-  s.cellsDown = (s.height + 1) / 2;
-  s.fieldAcross = std::clamp((FlashFieldWidth(s.width) + 1) / 2, 1, s.cellsAcross);
-  s.fieldDown = std::clamp((FlashFieldHeight(s.height) + 1) / 2, 1, s.cellsDown);
+  s.cellsAcross = (s.width + kCell - 1) / kCell;
+  s.cellsDown = (s.height + kCell - 1) / kCell;
+  s.fieldAcross = std::clamp((FlashFieldWidth(s.width) + kCell / 2) / kCell, 1, s.cellsAcross);
+  s.fieldDown = std::clamp((FlashFieldHeight(s.height) + kCell / 2) / kCell, 1, s.cellsDown);
   State::Place(s.fieldX, s.cellsAcross, s.fieldAcross);
   State::Place(s.fieldY, s.cellsDown, s.fieldDown);
   s.previous.assign(static_cast<size_t>(s.width) * s.height, 0);
+  s.samples.assign(s.Cells() * kCell, 0);
   s.luminance.Resize(s.Cells());
   s.red.Resize(s.Cells());
   s.luminanceFields.Resize(s.Fields());
