@@ -107,9 +107,9 @@ int RunRender(const RenderOptions& options, RenderReport* report) {
     }
     if (!failed && pass == 1) failed = !MakeRenderSinks(options, seed, platform, sinks);
     if (failed) break;
-    done = RenderReport{};
-    done.convert = PlayOnce(options, seed, platform, sinks, true, pass > 1);
+    done.convert += PlayOnce(options, seed, platform, sinks, true, pass > 1);
     done.frames = platform.FramesShown();
+    done.passes = pass;
     for (auto& sink : sinks) failed = !sink->Finish(done) || failed;
   }
   if (video) EndVideo(plan);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -84,7 +85,10 @@ class VideoSink : public RenderSink {
   bool WantsFrame(long frame) const override { return (frame - 1) % plan_.frameStep == 0; }
   void Frame(long, const uint32_t* shown) override {
     video_.AddFrame(shown);
-    if (flash_) flash_->AddFrame(shown, ShowMoment());
+    if (!flash_) return;
+    const auto start = std::chrono::steady_clock::now();
+    flash_->AddFrame(shown, ShowMoment());
+    flashSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   void FrameDone(long frame) override { progress_.Frame(frame, SceneWords().c_str()); }
   void Sound(const int16_t* samples, size_t frames) override { video_.AddAudio(samples, frames); }
@@ -96,7 +100,8 @@ class VideoSink : public RenderSink {
     std::string error;
     const bool finished = video_.Finish(error);
     report.convert += video_.Times().convert;
-    report.encode = video_.Times().encode;
+    report.encode += video_.Times().encode;
+    report.flash += flashSeconds_;
     if (!finished) return Failed(error);
     if (flash_) plan_.flashReport = FlashReport(*flash_);
     const uint64_t bytes = video_.FileBytes();
@@ -144,6 +149,7 @@ class VideoSink : public RenderSink {
   int pass_;
   ExportProgress& progress_;
   std::unique_ptr<FlashAnalyser> flash_;  // the first pass's frames, checked for flashes
+  double flashSeconds_ = 0;               // spent in the flash check
   VideoEncoder video_;
 };
 
