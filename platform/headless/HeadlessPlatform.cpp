@@ -33,6 +33,7 @@ struct HeadlessPlatform::State {
   long frames = 0;                 // frames presented
   long displayed = 0;              // frames that reached ShowFrame
   std::vector<std::string> messages;
+  bool messagesWritten = true;     // message boxes go to standard error
   long sampleCarry = 0;            // remainder of 44,100 / fps carried to the next frame
   std::vector<int16_t> audio;      // one frame of stereo samples, sized once
 
@@ -72,6 +73,7 @@ void HeadlessPlatform::SetActive(bool active) { state_->active = active; }
 
 long HeadlessPlatform::FramesShown() const { return state_->frames; }
 long HeadlessPlatform::FramesDisplayed() const { return state_->displayed; }
+void HeadlessPlatform::SetMessagesWritten(bool written) { state_->messagesWritten = written; }
 const std::vector<std::string>& HeadlessPlatform::Messages() const { return state_->messages; }
 std::string HeadlessPlatform::LastTracker() const { return Music().LastTracker(); }
 int HeadlessPlatform::PlayerVolume() const { return Music().Volume(); }
@@ -134,7 +136,7 @@ void HeadlessPlatform::ShowMessage(const char* title, const char* text) {
     out += x[i];
   }
   out += '\n';
-  std::fwrite(out.data(), 1, out.size(), stderr);
+  if (state_->messagesWritten) std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 // ---- Keyboard ----

@@ -37,6 +37,8 @@ class HeadlessPlatform : public MusicPlatform {
   void SetReportedRefreshRate(int hz);
   // While false the window counts as not active: PresentFrame shows nothing, the frames go on.
   void SetActive(bool active);
+  // While false message boxes are only recorded (Messages), not written to standard error.
+  void SetMessagesWritten(bool written);
 
   long FramesShown() const;                          // frames presented so far
   long FramesDisplayed() const;                      // frames that reached ShowFrame

@@ -109,8 +109,12 @@ TEST(FolderCheck, ACompleteFolderIsReadyAndItsLengthComesFromARunOfTheShow) {
   const std::string json = FormatReportJson(report);
   EXPECT_NE(json.find("\"verdict\": \"ready\""), std::string::npos);
   EXPECT_NE(json.find("\"greetingFrames\": " + std::to_string(report.lengths[0].greetingFrames)), std::string::npos);
+  // The run at 60 frames a second drew its frames for the flash check; solid pictures never flash.
+  EXPECT_TRUE(report.flashChecked);
+  EXPECT_TRUE(Has(report, "flashes", Severity::fine, "show", "no stretch flashes more than three times a second"));
+  EXPECT_NE(json.find("\"flashes\": []"), std::string::npos) << json;
 
-  // The check's runs draw nothing; a run of the show after them in this process draws as usual.
+  // The check's runs leave nothing skipped behind; a run of the show after them in this process draws as usual.
   HeadlessPlatform platform;
   platform.SetFrameLimit(200);  // the rose has faded in far enough to show
   int lit = 0;
@@ -120,6 +124,44 @@ TEST(FolderCheck, ACompleteFolderIsReadyAndItsLengthComesFromARunOfTheShow) {
   ShowRun run(&platform);
   RunShow();
   EXPECT_GT(lit, 0);
+}
+
+TEST(FolderCheck, FlashingStretchesAreWarningsThatLeaveTheShowReady) {
+  FolderReport report;
+  report.folder = "gift";
+  report.lengths = {ShowLength{100, 1000, 500, true}, ShowLength{60, 1000, 500, true}};
+  report.flashChecked = true;
+  FlashStretch pulse;
+  pulse.firstFrame = 42 * 60;
+  pulse.lastFrame = 47 * 60;
+  pulse.changesPerSecond = 8;
+  pulse.screenShare = 0.6;
+  pulse.fieldShare = 1;
+  pulse.left = 100;
+  pulse.top = 60;
+  pulse.right = 540;
+  pulse.bottom = 420;
+  pulse.moment = "the beat pulse of the centre picture";
+  FlashStretch red = pulse;
+  red.red = true;
+  report.flashes = {pulse, red};
+  AddFlashFindings(report);
+  EXPECT_TRUE(report.Ready());
+  EXPECT_TRUE(Has(report, "flashes", Severity::warning, "flashes",
+                  "0:42-0:47 (the beat pulse of the centre picture): the centre of the screen flashes 4 times a second "
+                  "over 60 % of the screen"));
+  EXPECT_TRUE(Has(report, "flashes", Severity::warning, "red flashes", "flashes in saturated red 4 times"));
+  const std::string text = FormatReport(report, false);
+  EXPECT_NE(text.find("  warning flashes: 0:42-0:47"), std::string::npos) << text;
+  EXPECT_NE(text.find("Verdict: ready."), std::string::npos) << text;
+  EXPECT_NE(text.find("But it flashes: 2 stretches flash"), std::string::npos) << text;
+  const std::string json = FormatReportJson(report);
+  EXPECT_NE(json.find("{\"kind\": \"red\", \"start\": 42.00, \"end\": 47.00, \"flashesPerSecond\": 4.00, "
+                      "\"screenShare\": 0.60, \"fieldShare\": 1.00, \"place\": \"the centre of the screen\", "
+                      "\"moment\": \"the beat pulse of the centre picture\"}"),
+            std::string::npos) << json;
+  // Without the run, nothing was checked.
+  EXPECT_NE(FormatReportJson(FolderReport{}).find("\"flashes\": null"), std::string::npos);
 }
 
 struct BrokenFolder {

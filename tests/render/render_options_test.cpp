@@ -27,6 +27,15 @@ TEST(RenderOptions, BadCommandLinesEndWithCodeTwoAndSayWhy) {
       {"--video a.mp4 --scale 5", "--scale"},
       {"--video a.mp4 --quality 52", "--quality"},
       {"--video a.webm --quality 64", "--quality"},
+      {"--max-size 20M", "--video"},
+      {"--video a.mp4 --max-size 20X", "--max-size"},
+      {"--video a.mp4 --max-size 0", "--max-size"},
+      {"--video a.mp4 --max-size M", "--max-size"},
+      {"--video a.webm --max-size 20M", "MP4"},
+      {"--video a.mp4 --for fax", "--for"},
+      {"--video a.mp4 --for email --max-size 20M", "--for"},
+      {"--video a.mp4 --audio-bitrate 8", "--audio-bitrate"},
+      {"--video a.mp4 --audio-bitrate 64kbit", "--audio-bitrate"},
       {"--colour red", "--colour"},
       {"stray", "stray"},
   };
@@ -45,7 +54,8 @@ TEST(RenderOptions, HelpListsTheOptionsAndEndsWithCodeZero) {
   TempFolder scratch(TempFolder::kElsewhere, "scratch");
   const auto run = Render(folder.path().string(), "--help", scratch);
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--frames", "--fps", "--seed", "--key", "--png", "--wav", "--trace", "--video", "--scale", "--quality"})
+  for (const char* option : {"--frames", "--fps", "--seed", "--key", "--png", "--wav", "--trace", "--video", "--scale",
+                             "--quality", "--max-size", "--for", "--audio-bitrate", "email|whatsapp|signal|telegram"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -275,22 +275,26 @@ TEST(VideoExport, AFileThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
   }
 }
 
-TEST(VideoExport, AnInterruptedExportLeavesNoFile) {
+TEST(VideoExport, AnInterruptedExportLeavesNoFileAndSaysSo) {
   TempFolder folder;
-  const std::string video = folder.PathOf("show.mp4");
+  TempFolder scratch(TempFolder::kElsewhere, "scratch");
+  const std::string video = folder.PathOf("show.mp4"), err = scratch.PathOf("err.txt");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (chdir(GIFT_SHOW_DIR) != 0) _exit(127);
-    freopen("/dev/null", "w", stderr);
-    execl(GIFT_RENDER, GIFT_RENDER, "--seed", "1", "--video", video.c_str(), static_cast<char*>(nullptr));
+    if (freopen(err.c_str(), "w", stderr) == nullptr) _exit(127);
+    // The passes' statistics go to the temporary folder: here, the scratch folder.
+    setenv("TMPDIR", scratch.path().c_str(), 1);
+    execl(GIFT_RENDER, GIFT_RENDER, "--seed", "1", "--for", "email", "--video", video.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Once the temporary file is under way, stop the export as a person would.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Once the first pass is under way, stop the export as a person would.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   bool started = false;
   while (!started && std::chrono::steady_clock::now() < give_up) {
-    for (const auto& name : FilesIn(folder.path())) started = started || name.find(".part") != std::string::npos;
+    started = testsupport::ReadText(err).find("Viewing will borrow") != std::string::npos &&
+              FilesIn(folder.path()).size() == 1;
     if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -300,6 +304,61 @@ TEST(VideoExport, AnInterruptedExportLeavesNoFile) {
   EXPECT_TRUE(started);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(FilesIn(folder.path()).empty());
+  EXPECT_EQ(FilesIn(scratch.path()), std::vector<std::string>{"err.txt"});
+  const std::string said = testsupport::ReadText(err);
+  EXPECT_NE(said.find("giftshow-render: cancelled: nothing written\n"), std::string::npos) << said;
+}
+
+TEST(VideoExport, AMaxSizeLandsJustUnderItAndPlaysTheSameShow) {
+  TempFolder out;
+  TempFolder scratch(TempFolder::kElsewhere, "scratch");
+  const std::string video = out.PathOf("sized.mp4"), png = out.PathOf("sized.png"), plainPng = out.PathOf("plain.png");
+  const auto run = Render(QuickShow().path().string(),
+                          "--seed 5 --frames 600 --trace --png 300:" + Quoted(png) + " --max-size 300k --video " + Quoted(video),
+                          scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const uintmax_t bytes = fs::file_size(video);
+  EXPECT_LE(bytes, 300000u);
+  EXPECT_GE(bytes, 255000u);
+  EXPECT_NE(run.err.find("made to fit 300 kB: 30 frames a second"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("flash check: "), std::string::npos) << run.err;
+  EXPECT_EQ(FilesIn(out.path()), (std::vector<std::string>{"sized.mp4", "sized.png"}));
+
+  // Every run of the export plays the same show: its trace and frames are a plain run's.
+  const auto plain = Render(QuickShow().path().string(), "--seed 5 --fps 60 --frames 600 --trace --png 300:" + Quoted(plainPng), scratch);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(run.out, plain.out);
+  EXPECT_EQ(testsupport::ReadText(png), testsupport::ReadText(plainPng));
+
+  // Every other frame at 30 a second, the sound as long as the picture.
+  const auto decoded = ReadVideo(video);
+  ASSERT_EQ(decoded.framePts.size(), 300u);
+  const AVRational base = decoded.videoTimeBase;
+  for (size_t k = 0; k < decoded.framePts.size(); ++k)
+    ASSERT_EQ(decoded.framePts[k] * base.num * 30, static_cast<int64_t>(k) * base.den) << "frame " << k;
+  EXPECT_NEAR(static_cast<double>(decoded.left.size()), 600 * 735, 2048);
+}
+
+TEST(VideoExport, ASizeTheDefaultQualityFitsTakesOnePass) {
+  TempFolder out;
+  TempFolder scratch(TempFolder::kElsewhere, "scratch");
+  const std::string video = out.PathOf("roomy.mp4");
+  const auto run = Render(QuickShow().path().string(), "--seed 5 --frames 120 --for signal --video " + Quoted(video), scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the default quality already fits 100.0 MB (signal): one pass was enough"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadVideo(video).framePts.size(), 120u);
+}
+
+TEST(VideoExport, ASizeTooSmallToWatchIsRefusedWithTheGiftPageSuggested) {
+  TempFolder out;
+  TempFolder scratch(TempFolder::kElsewhere, "scratch");
+  const auto run = Render(QuickShow().path().string(),
+                          "--seed 5 --frames 600 --max-size 40k --video " + Quoted(out.PathOf("tiny.mp4")), scratch);
+  EXPECT_EQ(run.exitCode, 1);
+  for (const char* words : {"too little to watch", "Nothing written", "gift page", "giftshow-pack"})
+    EXPECT_NE(run.err.find(words), std::string::npos) << words << "\n" << run.err;
+  EXPECT_TRUE(FilesIn(out.path()).empty());
 }
 
 // Top-level boxes of an MP4 file in their order.

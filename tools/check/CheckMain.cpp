@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   app.add_option("FOLDER", folder, "the show folder (default: the current folder)");
   app.add_flag("--json", json, "print the report as JSON");
   app.add_flag("--all", all, "list every picture that is fine, not only their count");
-  app.add_flag("--quick", quick, "skip running the show to measure its length");
+  app.add_flag("--quick", quick, "skip running the show to measure its length and check its flashes");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/safety/FlashAnalyser.h"
+
 enum class Severity {
   fine,     // as it should be
   note,     // worth knowing, changes nothing
   hint,     // the show runs, but this shows on screen
+  warning,  // the show runs as it is, but may harm someone who watches it
   problem,  // something will be missing, wrong or never end
 };
 
@@ -40,6 +43,9 @@ struct FolderReport {
   std::vector<Finding> findings;
   std::vector<SoundtrackMilestones> soundtrack;  // 100 and 60 fps; empty when it cannot be followed
   std::vector<ShowLength> lengths;               // 100 and 60 fps; empty unless ready
+  bool flashChecked = false;                     // the 60 fps run's frames went through the flash check
+  int flashFps = 60;                             // frames per second of that run
+  std::vector<FlashStretch> flashes;             // its failing stretches
   bool glyphLoads[256] = {};                     // the glyph picture of each byte loads
 
   bool Ready() const;  // no finding is a problem
@@ -48,7 +54,7 @@ struct FolderReport {
 };
 
 struct CheckOptions {
-  bool runShow = true;  // run the show without a screen to measure its length when ready
+  bool runShow = true;  // run the show without a screen to measure its length and check its flashes when ready
 };
 
 // Reads the folder as the show will and reports. Never changes a file in it.
@@ -62,7 +68,10 @@ void CheckMessages(const std::string& folder, FolderReport& report);
 // The music check of one module file's bytes as `name` ("soundtrack.xm" or "final.xm"), for
 // tools that copy a module into a show: its findings go into report.
 void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report);
-// Runs the show in the folder at 100 and 60 frames a second without a screen, to its end.
+// The flash check's findings: one per failing stretch, or one that all is well.
+void AddFlashFindings(FolderReport& report);
+// Runs the show in the folder at 100 and 60 frames a second without a screen, to its end; the run
+// at 60 draws its frames for the flash check.
 void MeasureShowLength(const std::string& folder, FolderReport& report);
 
 // The report for people (grouped, plain words; `all` lists the fine pictures one by one too) and

@@ -2,18 +2,22 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/draw/Canvas.h"
 #include "tools/check/FolderReport.h"
+#include "tools/safety/FlashWords.h"
 
 namespace {
 
-const char* const kGroups[] = {"pictures", "text", "music", "messages", "show"};
-const char* const kTitles[] = {"Pictures", "Text", "Music", "Messages", "Show"};
+const char* const kGroups[] = {"pictures", "text", "music", "messages", "show", "flashes"};
+const char* const kTitles[] = {"Pictures", "Text", "Music", "Messages", "Show",
+                               "Flashes (at 60 frames a second, as a video shows them)"};
 
 const char* Word(Severity s) {
   switch (s) {
     case Severity::fine: return "fine";
     case Severity::note: return "note";
     case Severity::hint: return "hint";
+    case Severity::warning: return "warning";
     case Severity::problem: return "problem";
   }
   return "";
@@ -93,6 +97,9 @@ std::string FormatReport(const FolderReport& report, bool all) {
            " at " + std::to_string(l.fps) + " frames a second";
   }
   out += report.lengths.empty() ? "\n" : ".\n";
+  if (!report.flashes.empty())
+    out += "But it flashes: " + FlashVerdict(report.flashes) +
+           ". The show still plays as it is; warn the people who will watch it, or calm what flashes.\n";
   return out;
 }
 
@@ -128,6 +135,18 @@ std::string FormatReportJson(const FolderReport& report) {
            ", \"farewellFrames\": " + std::to_string(l.farewellFrames) +
            ", \"endsOnItsOwn\": " + (l.endsOnItsOwn ? "true" : "false") + "}";
   }
-  out += "\n  ]\n}\n";
+  out += "\n  ],\n  \"flashes\": ";
+  if (!report.flashChecked) return out + "null\n}\n";
+  out += "[";
+  for (size_t i = 0; i < report.flashes.size(); ++i) {
+    const FlashStretch& s = report.flashes[i];
+    const double fps = report.flashFps;
+    out += std::string(i ? "," : "") + "\n    {\"kind\": \"" + (s.red ? "red" : "general") +
+           "\", \"start\": " + Number(s.firstFrame / fps) + ", \"end\": " + Number(s.lastFrame / fps) +
+           ", \"flashesPerSecond\": " + Number(s.changesPerSecond / 2.0) + ", \"screenShare\": " +
+           Number(s.screenShare) + ", \"fieldShare\": " + Number(s.fieldShare) + ", \"place\": " +
+           JsonString(FlashPlace(s, kScreenWidth, kScreenHeight)) + ", \"moment\": " + JsonString(s.moment) + "}";
+  }
+  out += report.flashes.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }

@@ -1,5 +1,6 @@
 // The show's length, measured by running it: the show itself in the folder on the headless
-// realisation, window inactive so nothing is drawn, music in lockstep, at each frame rate.
+// realisation, music in lockstep, at each frame rate. The run at 100 draws nothing; the run at 60,
+// the rate of a video, draws every frame as the viewer sees it for the flash check.
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/draw/Canvas.h"
 #include "platform/files/Utf8Path.h"
@@ -17,6 +19,7 @@
 #include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tools/check/FolderReport.h"
+#include "tools/safety/ShowMoment.h"
 
 namespace {
 
@@ -60,14 +63,23 @@ class QuietErrors {
   int saved_ = -1;
 };
 
-ShowLength RunAt(int fps) {
+// flash: null to draw nothing; otherwise every frame as shown goes through it.
+ShowLength RunAt(int fps, FlashAnalyser* flash) {
   ShowLength length;
   length.fps = fps;
   HeadlessPlatform platform(fps);
   ShowRun run(&platform);
-  SetPixelsSkipped(true);
+  SetPixelsSkipped(flash == nullptr);
   platform.SetTickCount(1);
-  platform.SetActive(false);
+  platform.SetActive(flash != nullptr);
+  std::vector<uint32_t> shown;
+  if (flash != nullptr) {
+    shown.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    platform.OnFrameShown([&](long, const uint32_t* pixels, const GammaRamp& ramp) {
+      CopyThroughRamp(pixels, shown.data(), shown.size(), ramp);
+      flash->AddFrame(shown.data(), ShowMoment());
+    });
+  }
   platform.SetFrameLimit(kLongestRunSeconds * fps);
   long greetingStart = 0, farewellStart = 0;
   bool finished = false;
@@ -98,6 +110,10 @@ void MeasureShowLength(const std::string& folder, FolderReport& report) {
   const std::filesystem::path previous = std::filesystem::current_path(error);
   std::filesystem::current_path(Utf8Path(folder), error);
   if (error) return;
-  for (int fps : {100, 60}) report.lengths.push_back(RunAt(fps));
+  report.lengths.push_back(RunAt(100, nullptr));
+  FlashAnalyser flash(kScreenWidth, kScreenHeight, report.flashFps);
+  report.lengths.push_back(RunAt(report.flashFps, &flash));
+  report.flashes = flash.Stretches();
+  report.flashChecked = true;
   std::filesystem::current_path(previous, error);
 }

@@ -3,7 +3,11 @@
 
 #include "tools/render/VideoSink.h"
 
-std::unique_ptr<RenderSink> MakeVideoSink(const RenderOptions&) {
+bool PlanVideo(const RenderOptions&, uint32_t, VideoPlan&) {
   std::fprintf(stderr, "giftshow-render: this build has no video export (built without FFmpeg's libraries)\n");
-  return nullptr;
+  return false;
 }
+
+std::unique_ptr<RenderSink> MakeVideoSink(const RenderOptions&, VideoPlan&, int) { return nullptr; }
+
+void EndVideo(VideoPlan&) {}

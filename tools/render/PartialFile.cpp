@@ -1,30 +1,43 @@
-// Temporary names beside the final file, renamed on commit; signals clean up the temporary file.
+// Temporary names beside the final file, renamed on commit. One signal handler serves every
+// pending file: it may only use async-signal-safe calls, so names and the note live in fixed
+// buffers filled beforehand.
 #include "tools/render/PartialFile.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The temporary file a signal handler removes; one export at a time per process.
-char pendingName[4096];
-volatile sig_atomic_t pending = 0;
+constexpr int kPending = 8;
+char pendingNames[kPending][4096];
+volatile sig_atomic_t pendingUsed[kPending];
+char note[1024];
+volatile sig_atomic_t noteLength = 0;
+volatile sig_atomic_t noteFd = 2;
+bool handlerInstalled = false;
 
 extern "C" void RemovePendingAndExit(int signal) {
-  if (pending) ::unlink(pendingName);
+  if (noteLength > 0) {
+    const ssize_t wrote = ::write(noteFd, note, static_cast<size_t>(noteLength));
+    (void)wrote;
+  }
+  for (int i = 0; i < kPending; ++i)
+    if (pendingUsed[i]) ::unlink(pendingNames[i]);
   // Default handling, so the parent sees the program ended by this signal.
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
 
-void Watch(const std::string& name) {
-  if (name.size() >= sizeof pendingName) return;
-  std::memcpy(pendingName, name.c_str(), name.size() + 1);
-  pending = 1;
+// Installed once and left in place: with nothing pending and no note it only ends the program,
+// as the default would.
+void InstallHandler() {
+  if (handlerInstalled) return;
+  handlerInstalled = true;
   for (int s : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction action {};
     action.sa_handler = RemovePendingAndExit;
@@ -33,16 +46,37 @@ void Watch(const std::string& name) {
   }
 }
 
-void Unwatch() {
-  pending = 0;
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& file) {
+  if (file.size() >= sizeof pendingNames[0]) return;
+  InstallHandler();
+  for (int i = 0; i < kPending; ++i) {
+    if (pendingUsed[i]) continue;
+    std::memcpy(pendingNames[i], file.c_str(), file.size() + 1);
+    pendingUsed[i] = 1;
+    return;
+  }
 }
 
-}  // namespace
+void KeepOnInterrupt(const std::string& file) {
+  for (int i = 0; i < kPending; ++i)
+    if (pendingUsed[i] && file == pendingNames[i]) pendingUsed[i] = 0;
+}
+
+void SetInterruptNote(const std::string& line, int fd) {
+  noteLength = 0;
+  noteFd = fd;
+  if (line.empty()) return;
+  InstallHandler();
+  const size_t n = std::min(line.size(), sizeof note);
+  std::memcpy(note, line.data(), n);
+  noteLength = static_cast<sig_atomic_t>(n);
+}
 
 PartialFile::PartialFile(std::string file) : file_(std::move(file)) {
   temporary_ = file_ + "." + std::to_string(::getpid()) + ".part";
-  Watch(temporary_);
+  RemoveOnInterrupt(temporary_);
 }
 
 PartialFile::~PartialFile() { Discard(); }
@@ -58,7 +92,7 @@ bool PartialFile::Commit(std::string& error) {
     return false;
   }
   done_ = true;
-  Unwatch();
+  KeepOnInterrupt(temporary_);
   return true;
 }
 
@@ -66,5 +100,5 @@ void PartialFile::Discard() {
   if (done_) return;
   std::remove(temporary_.c_str());
   done_ = true;
-  Unwatch();
+  KeepOnInterrupt(temporary_);
 }

@@ -1,6 +1,7 @@
 // The command line of giftshow-render through CLI11: every number strictly decimal and checked
 // for its range, a bad command line is exit code 2.
 #include "tools/render/RenderOptions.h"
+#include "tools/render/SizePlan.h"
 
 #include <CLI/CLI.hpp>
 
@@ -132,12 +133,48 @@ std::optional<int> ParseRenderOptions(int argc, char** argv, RenderOptions& opti
   AddNumber(app, "--quality", options.quality, 0, 63,
             "video quality as CRF, lower is better: 0..51 for MP4, 0..63 for MKV and WebM")
       ->needs(video);
+  CLI::Option* maxSize =
+      app.add_option_function<std::string>(
+             "--max-size",
+             [&options](const std::string& text) {
+               if (!ParseSize(text, options.maxSize)) BadValue("--max-size", text);
+             },
+             "make the MP4 just fit SIZE (20M, 1.5G, 500k): two passes, the sound and frame rate to suit")
+          ->type_name("SIZE")
+          ->needs(video);
+  app.add_option_function<std::string>(
+         "--for",
+         [&options](const std::string& text) {
+           const SizeTarget* target = FindSizeTarget(text);
+           if (target == nullptr) BadValue("--for", text);
+           options.target = target->name;
+           options.maxSize = target->bytes;
+         },
+         "make the MP4 fit where it is sent: " + SizeTargetNames())
+      ->type_name("PLACE")
+      ->needs(video)
+      ->excludes(maxSize);
+  app.add_option_function<std::string>(
+         "--audio-bitrate",
+         [&options](const std::string& text) {
+           std::string digits = text;
+           if (!digits.empty() && (digits.back() == 'k' || digits.back() == 'K')) digits.pop_back();
+           long long value = 0;
+           if (!ParseNumber(digits, 16, 512, value)) BadValue("--audio-bitrate", text);
+           options.audioBitrate = static_cast<int>(value * 1000);
+         },
+         "the video's sound in kbit/s, 16..512 (default 160; chosen with the size under --max-size)")
+      ->type_name("KBITS")
+      ->needs(video);
 
   try {
     app.parse(argc, argv);
     fpsGiven = app.count("--fps") > 0;
     if (!options.video.empty() && !IsMatroska(options.video) && options.quality > 51)
       throw CLI::ValidationError("--quality", "H.264 takes 0..51");
+    if (options.maxSize > 0 && IsMatroska(options.video))
+      throw CLI::ValidationError(options.target.empty() ? "--max-size" : "--for",
+                                 "sized videos are MP4 files: name the video .mp4");
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return 0;

@@ -28,6 +28,9 @@ struct RenderOptions {
   std::string video;       // video output file; empty: none
   int scale = 1;           // video pixels per show pixel across and down, 1..4
   int quality = -1;        // video CRF (lower is better); -1: the encoder's default here
+  uint64_t maxSize = 0;    // bytes the video must stay under (--max-size, --for); 0: no limit
+  std::string target;      // --for: the named place it is sent to; empty: none
+  int audioBitrate = 0;    // the video's sound, bits per second; 0: chosen with the size
 };
 
 // Reads argv into options. Answers nothing when the run goes on; otherwise the exit code after

@@ -1,5 +1,6 @@
 // The headless run: scripted keys and the --frames stop, and every frame and sound handed to the
-// sinks of the outputs asked for.
+// sinks of the outputs asked for. A video export first follows the show's course without drawing
+// to learn its length, for the progress line and the size plan.
 #include "tools/render/RenderRun.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "show/ShowRun.h"
 #include "show/ShowSequence.h"
 #include "tools/render/RenderSinks.h"
+#include "tools/render/VideoSink.h"
 
 namespace {
 
@@ -20,20 +22,18 @@ uint32_t ClockTicks() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-}  // namespace
-
-int RunRender(const RenderOptions& options, RenderReport* report) {
-  const auto started = std::chrono::steady_clock::now();
-  HeadlessPlatform platform(options.fps);
-  const uint32_t seed = options.seedGiven ? options.seed : ClockTicks();
-  std::vector<std::unique_ptr<RenderSink>> sinks;
-  if (!MakeRenderSinks(options, seed, platform, sinks)) return 1;
-
+// One run of the show into the sinks. drawn false: the show's course only, nothing drawn and the
+// message boxes kept off the terminal. Answers the seconds spent turning frames through the ramp.
+// quiet: the message boxes are kept off the terminal (a later pass of a video shows them again).
+double PlayOnce(const RenderOptions& options, uint32_t seed, HeadlessPlatform& platform,
+                std::vector<std::unique_ptr<RenderSink>>& sinks, bool drawn, bool quiet) {
   platform.SetTickCount(seed);
   // Backstop for --frames; the exact stop is scripted per frame below.
   if (options.frames > 0) platform.SetFrameLimit(options.frames);
   if (options.frames == 1) platform.ScriptKey(1, kKeyEscape, true);  // the greeting starts first
   for (const ScriptedKeyOption& key : options.keys) platform.ScriptKey(key.frame, key.code, key.down);
+  if (!drawn) platform.SetActive(false);
+  if (quiet) platform.SetMessagesWritten(false);
 
   std::vector<uint32_t> shown(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   double gammaSeconds = 0;
@@ -70,16 +70,49 @@ int RunRender(const RenderOptions& options, RenderReport* report) {
   observer.musicLoaded = [&](int, const char* file, bool loaded) {
     for (auto& sink : sinks) sink->MusicLoaded(file, loaded);
   };
-  {
-    ShowRun run(&platform);
-    RunShow(&observer);
-  }
+  ShowRun run(&platform);
+  if (!drawn) SetPixelsSkipped(true);
+  RunShow(&observer);
+  return gammaSeconds;
+}
+
+}  // namespace
+
+long CountShowFrames(const RenderOptions& options, uint32_t seed) {
+  HeadlessPlatform platform(options.fps);
+  std::vector<std::unique_ptr<RenderSink>> none;
+  PlayOnce(options, seed, platform, none, false, true);
+  return platform.FramesShown();
+}
+
+int RunRender(const RenderOptions& options, RenderReport* report) {
+  const auto started = std::chrono::steady_clock::now();
+  const uint32_t seed = options.seedGiven ? options.seed : ClockTicks();
+  const bool video = !options.video.empty();
+  VideoPlan plan;
+  if (video && !PlanVideo(options, seed, plan)) return 1;
 
   RenderReport done;
-  done.frames = platform.FramesShown();
-  done.convert = gammaSeconds;
   bool failed = false;
-  for (auto& sink : sinks) failed = !sink->Finish(done) || failed;
+  // One pass, or under a size limit as many as the video needs to fit; the other outputs come
+  // from the first.
+  for (int pass = 1; pass <= plan.passes && !failed; ++pass) {
+    HeadlessPlatform platform(options.fps);
+    std::vector<std::unique_ptr<RenderSink>> sinks;
+    // The video file is checked and opened before the show starts: a wrong name costs nothing.
+    if (video) {
+      std::unique_ptr<RenderSink> sink = MakeVideoSink(options, plan, pass);
+      failed = sink == nullptr;
+      if (sink) sinks.push_back(std::move(sink));
+    }
+    if (!failed && pass == 1) failed = !MakeRenderSinks(options, seed, platform, sinks);
+    if (failed) break;
+    done.convert += PlayOnce(options, seed, platform, sinks, true, pass > 1);
+    done.frames = platform.FramesShown();
+    done.passes = pass;
+    for (auto& sink : sinks) failed = !sink->Finish(done) || failed;
+  }
+  if (video) EndVideo(plan);
   done.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (report != nullptr) *report = done;
   return failed ? 1 : 0;

@@ -16,7 +16,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tools/render/RenderOutputs.h"
 #include "tools/render/RenderTrace.h"
-#include "tools/render/VideoSink.h"
 
 namespace {
 
@@ -116,12 +115,6 @@ std::unique_ptr<RenderSink> MakeTraceSink(std::FILE* out, HeadlessPlatform& plat
 
 bool MakeRenderSinks(const RenderOptions& options, uint32_t seed, HeadlessPlatform& platform,
                      std::vector<std::unique_ptr<RenderSink>>& sinks) {
-  // The video file is checked and opened before the show starts: a wrong name costs nothing.
-  if (!options.video.empty()) {
-    std::unique_ptr<RenderSink> video = MakeVideoSink(options);
-    if (!video) return false;
-    sinks.push_back(std::move(video));
-  }
   if (!options.pngs.empty()) sinks.push_back(MakePngSink(options.pngs));
   if (!options.wav.empty()) {
     std::unique_ptr<RenderSink> wav = MakeWavSink(options.wav);

@@ -33,8 +33,8 @@ class RenderSink {
   virtual bool Finish(RenderReport& /*report*/) { return true; }
 };
 
-// The sinks the options ask for, each ready to take the run (files opened, the video's header
-// written). False, with the reason on standard error, when one cannot start.
+// The sinks the options ask for beside the video (VideoSink.h), each ready to take the run (files
+// opened). False, with the reason on standard error, when one cannot start.
 // seed: the tick count the run is seeded with, for the trace.
 bool MakeRenderSinks(const RenderOptions& options, uint32_t seed, HeadlessPlatform& platform,
                      std::vector<std::unique_ptr<RenderSink>>& sinks);

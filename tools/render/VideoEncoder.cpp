@@ -15,7 +15,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "tools/render/FrameConverter.h"
@@ -71,6 +74,39 @@ int DefaultVideoQuality(const std::string& file) {
   return c ? c->defaultQuality : kContainers[0].defaultQuality;
 }
 
+bool CanSizeVideo(const std::string& file) {
+  const Container* c = ContainerOf(file);
+  return c != nullptr && std::string(c->video) == "libx264";
+}
+
+bool CheckVideoFile(const std::string& file, std::string& error) {
+  const Container* c = ContainerOf(file);
+  if (c == nullptr) {
+    error = "cannot tell the video type of " + file + ": use .mp4, .mkv or .webm";
+    return false;
+  }
+  av_log_set_level(AV_LOG_ERROR);
+  const bool videoFound = avcodec_find_encoder_by_name(c->video) != nullptr;
+  if (!videoFound || avcodec_find_encoder_by_name(c->audio) == nullptr) {
+    error = std::string("this system's FFmpeg has no ") + (videoFound ? c->audio : c->video) +
+            " encoder for ." + c->extension + " files";
+    return false;
+  }
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = file + " is a folder";
+    return false;
+  }
+  PartialFile probe(file);
+  std::FILE* out = std::fopen(probe.TemporaryName().c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot write " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(out);
+  return true;  // the probe removes its file
+}
+
 struct VideoEncoder::State {
   VideoSettings settings;
   const Container* container = nullptr;
@@ -91,6 +127,7 @@ struct VideoEncoder::State {
   int quality = 0;
   std::string error;              // first failure after Open; empty: none
   uint64_t fileBytes = 0;
+  uint64_t videoBytes = 0, audioBytes = 0;  // encoded packets of each stream
   VideoTimes times;
   bool headerWritten = false;
 
@@ -118,6 +155,7 @@ struct VideoEncoder::State {
       const int got = avcodec_receive_packet(codec, packet);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
       if (got < 0) return Fail("encoding failed", got);
+      (codec == video ? videoBytes : audioBytes) += static_cast<uint64_t>(packet->size);
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       const int wrote = av_interleaved_write_frame(muxer, packet);
@@ -173,7 +211,18 @@ struct VideoEncoder::State {
       // quality at 6 % more size; the whole show exports many times faster than it plays.
       av_dict_set(&options, "preset", "veryfast", 0);
       av_dict_set(&options, "x264-params", "subme=1", 0);
-      av_dict_set(&options, "crf", crf.c_str(), 0);
+      if (settings.pass == 2) {
+        video->flags |= AV_CODEC_FLAG_PASS2;
+        video->bit_rate = settings.videoBitrate;
+      } else {
+        av_dict_set(&options, "crf", crf.c_str(), 0);
+      }
+      if (settings.pass == 1) {
+        video->flags |= AV_CODEC_FLAG_PASS1;
+        // The first pass is a finished file of its own when it already fits: the same settings.
+        av_dict_set(&options, "fastfirstpass", "0", 0);
+      }
+      if (settings.pass != 0) av_dict_set(&options, "stats", settings.passLog.c_str(), 0);
     } else {
       video->bit_rate = 0;  // constant quality
       av_dict_set(&options, "crf", crf.c_str(), 0);
@@ -218,7 +267,7 @@ struct VideoEncoder::State {
     audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     av_channel_layout_copy(&audio->ch_layout, &stereo);
-    audio->bit_rate = 192000;
+    audio->bit_rate = settings.audioBitrate > 0 ? settings.audioBitrate : kDefaultAudioBitrate;
     audio->time_base = AVRational{1, rate};
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(audio, codec, nullptr);
@@ -270,6 +319,10 @@ bool VideoEncoder::Open(const VideoSettings& settings, std::string& error) {
   if (s.quality > s.container->maxQuality) {
     error = "quality " + std::to_string(s.quality) + " is out of range for ." + s.container->extension +
             " (0.." + std::to_string(s.container->maxQuality) + ")";
+    return false;
+  }
+  if (settings.pass != 0 && !CanSizeVideo(settings.file)) {
+    error = std::string("two passes need an .mp4 file, not .") + s.container->extension;
     return false;
   }
   struct stat info {};
@@ -381,11 +434,23 @@ bool VideoEncoder::Finish(std::string& error) {
   }
   struct stat info {};
   if (::stat(s.output->TemporaryName().c_str(), &info) == 0) s.fileBytes = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
+bool VideoEncoder::Commit(std::string& error) {
+  State& s = *state_;
+  if (!s.output) return error = "the video was never started", false;
   return s.output->Commit(error);
+}
+
+void VideoEncoder::Discard() {
+  if (state_->output) state_->output->Discard();
 }
 
 long VideoEncoder::Frames() const { return state_->frames; }
 uint64_t VideoEncoder::FileBytes() const { return state_->fileBytes; }
+uint64_t VideoEncoder::VideoBytes() const { return state_->videoBytes; }
+uint64_t VideoEncoder::AudioBytes() const { return state_->audioBytes; }
 VideoTimes VideoEncoder::Times() const { return state_->times; }
 std::string VideoEncoder::Codecs() const { return state_->container ? state_->container->codecs : ""; }
 int VideoEncoder::Quality() const { return state_->quality; }
