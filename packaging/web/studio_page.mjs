@@ -1,0 +1,31 @@
+// Puts the author's kit (giftshow-kit.js, the wasm inside) and the player page into the studio's
+// page, so the studio is one file that works from the disk with no request of any kind.
+//   node studio_page.mjs studio.html giftshow-kit.js giftshow-player.html OUT.html
+import fs from 'node:fs';
+
+const [template, kit, player, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node studio_page.mjs studio.html giftshow-kit.js giftshow-player.html OUT.html');
+  process.exit(2);
+}
+const page = fs.readFileSync(template, 'utf8');
+const kitCode = fs.readFileSync(kit, 'utf8');
+// The kit's code goes in as written, in a script the browser does not run: it must not end it.
+if (/<\/script|<!--/i.test(kitCode)) {
+  console.error(`studio_page: ${kit} holds "</script" or "<!--": it cannot stand in the page as it is`);
+  process.exit(1);
+}
+const playerBase64 = fs.readFileSync(player).toString('base64');
+const slots = { '<!--GIFT-KIT-->': `<script type="text/plain" id="kit-code">${kitCode}</script>`,
+                '<!--GIFT-PLAYER-->': `<script type="text/plain" id="player-page">${playerBase64}</script>` };
+let result = page;
+for (const [slot, content] of Object.entries(slots)) {
+  if (result.split(slot).length !== 2) {
+    console.error(`studio_page: ${template} must hold ${slot} once`);
+    process.exit(1);
+  }
+  result = result.replace(slot, () => content);
+}
+fs.writeFileSync(out + '.partial', result);
+fs.renameSync(out + '.partial', out);
+console.error(`studio_page: ${out}: ${result.length} bytes`);
