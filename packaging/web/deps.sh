@@ -151,10 +151,14 @@ build_libopenmpt() {
     emmake make -j"$jobs" && emmake make install
 }
 
-# FreeType for the glyphs and credits: TrueType and OpenType outlines only, none of the optional
-# libraries (the kit reads plain font files).
+# FreeType for the glyphs and credits: outline fonts, and gzip-compressed ones through the
+# player's zlib as natively; none of the other optional libraries. Its rasterizer flattens curves
+# one way where SSE2 is (every x86-64) and another elsewhere: with SSE2's intrinsics (emscripten
+# turns them into WebAssembly's SIMD, exactly) it draws the very pixels of the native build.
 build_freetype() {
-  cd "$(tree freetype)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DFT_DISABLE_ZLIB=TRUE \
+  local flags="$common_cflags -msimd128 -msse2"
+  cd "$(tree freetype)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DCMAKE_C_FLAGS="$flags" -DFT_REQUIRE_ZLIB=TRUE \
+    -DZLIB_ROOT="$base" -DZLIB_LIBRARY="$base/lib/libz.a" -DZLIB_INCLUDE_DIR="$base/include" \
     -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE &&
     cmake --build web-build -j"$jobs" && cmake --install web-build
 }

@@ -96,10 +96,8 @@ const cdp = await page.target().createCDPSession();
 fs.mkdirSync(workFolder, { recursive: true });
 await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: path.resolve(workFolder) });
 try {
+  // A fresh browser profile: the studio starts empty.
   await page.goto('file://' + path.resolve(studioPath));
-  // A fresh studio: whatever an earlier run kept is cleared.
-  await page.evaluate(() => new Promise((r) => { const q = indexedDB.deleteDatabase('giftshow-studio'); q.onsuccess = q.onerror = r; }));
-  await page.reload();
 
   const photos = fs.readdirSync(photoFolder).filter((n) => /\.(jpe?g|png)$/i.test(n))
     .sort((a, b) => a.localeCompare(b, undefined, { numeric: true })).map((n) => path.join(photoFolder, n));
