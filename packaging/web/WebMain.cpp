@@ -11,7 +11,7 @@ namespace {
 EM_JS(void, gift_page_ended, (), { Module.giftPage.ended(); });
 // -1: from the start; -2: the scroller; -3: the farewell; else seconds into the greeting.
 EM_JS(int, gift_page_start_from, (), {
-  const m = /^#from=(scroller|farewell|\d{1,5})$/.exec(location.hash || '');
+  const m = /^#from=(scroller|farewell|[0-9]{1,5})$/.exec(location.hash || '');
   if (!m) return -1;
   return m[1] === 'scroller' ? -2 : m[1] === 'farewell' ? -3 : parseInt(m[1], 10);
 });

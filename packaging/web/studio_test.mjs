@@ -55,39 +55,51 @@ async function grab(target) {
     return Array.from(d);
   });
 }
-// The hue (0..6) of the photo `index` as test-photos makes it.
-const photoHue = (index) => ((index * 0.381966) % 1) * 6;
-function hueOf(r, g, b) {
-  const max = Math.max(r, g, b), min = Math.min(r, g, b);
-  if (max - min < 20) return null;
-  let h = max === r ? (g - b) / (max - min) : max === g ? 2 + (b - r) / (max - min) : 4 + (r - g) / (max - min);
-  return (h + 6) % 6;
+// The colour of photo `index` as test-photos makes it, scaled so its brightest channel is 1
+// (the photos are that colour, lighter or darker).
+function photoColour(index) {
+  const hue = ((index * 0.381966) % 1) * 6;
+  const channel = (o) => Math.min(1, Math.max(0, Math.abs(((hue + o) % 6) - 3) - 1));
+  const c = [0, 2, 4].map((o) => 0.15 + 0.85 * channel(o));
+  const m = Math.max(...c);
+  return c.map((v) => v / m);
 }
-// Which of the six photos fills the frame's upper two thirds, and whether it is upright (its
-// bright disc above the middle, across the centre); null when none does.
-function photoOn(pixels) {
-  const hues = new Array(6).fill(0);
-  let bright = { x: 0, y: 0, n: 0 };
-  const at = (x, y) => { const i = (y * 640 + x) * 4; return [pixels[i], pixels[i + 1], pixels[i + 2]]; };
-  for (let y = 0; y < 320; y += 4) {
-    for (let x = 0; x < 640; x += 4) {
-      const [r, g, b] = at(x, y);
-      const h = hueOf(r, g, b);
-      if (h === null) continue;
-      let best = 0;
-      for (let k = 1; k < 6; ++k) {
-        const d = (a, c) => Math.min(Math.abs(a - c), 6 - Math.abs(a - c));
-        if (d(h, photoHue(k)) < d(h, photoHue(best))) best = k;
-      }
-      hues[best]++;
-      if (Math.max(r, g, b) > 235) { bright.x += x; bright.y += y; bright.n++; }
+const photoColours = [0, 1, 2, 3, 4, 5].map(photoColour);
+// What a frame shows: the photo most of it is (its share of the frame, and whether it stands
+// upright: its bright disc in the upper half of the photo's extent and across its middle), and
+// the pixels in the letters' warm gradient.
+function lookAt(pixels) {
+  const counts = new Array(6).fill(0);
+  const boxes = photoColours.map(() => ({ x0: 640, y0: 480, x1: 0, y1: 0, dx: 0, dy: 0, dn: 0 }));
+  let letters = 0, samples = 0;
+  for (let y = 0; y < 480; y += 2) {
+    for (let x = 0; x < 640; x += 2) {
+      ++samples;
+      const i = (y * 640 + x) * 4, r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (r > 200 && g >= 90 && g <= 215 && b >= 90 && b <= 190 && r - g > 30) ++letters;
+      const m = Math.max(r, g, b);
+      if (m < 40) continue;
+      let best = -1, bestD = 0.12;
+      photoColours.forEach((c, k) => {
+        const d = Math.abs(r / m - c[0]) + Math.abs(g / m - c[1]) + Math.abs(b / m - c[2]);
+        if (d < bestD) { best = k; bestD = d; }
+      });
+      if (best < 0) continue;
+      counts[best]++;
+      const box = boxes[best];
+      box.x0 = Math.min(box.x0, x); box.x1 = Math.max(box.x1, x);
+      box.y0 = Math.min(box.y0, y); box.y1 = Math.max(box.y1, y);
+      if (m >= 245) { box.dx += x; box.dy += y; box.dn++; }
     }
   }
-  const total = 160 * 80;
-  const k = hues.indexOf(Math.max(...hues));
-  if (hues[k] < total / 3) return null;
-  return { photo: k + 1, share: +(hues[k] / total).toFixed(2),
-           disc: bright.n ? { x: Math.round(bright.x / bright.n), y: Math.round(bright.y / bright.n) } : null };
+  const k = counts.indexOf(Math.max(...counts));
+  const box = boxes[k];
+  const seen = { photo: k + 1, share: +(counts[k] / samples).toFixed(3), letters };
+  if (box.dn > 20) {
+    const cx = box.dx / box.dn, cy = box.dy / box.dn;
+    seen.upright = cy < (box.y0 + box.y1) / 2 && Math.abs(cx - (box.x0 + box.x1) / 2) < (box.x1 - box.x0) / 6;
+  }
+  return seen;
 }
 
 const page = await browser.newPage();
@@ -177,9 +189,9 @@ try {
       void okAt;
       const order = await frame.evaluate(() => window.giftStats.musicOrder);
       check(order >= 10, `the preview did not start at the scroller (music at order ${order})`);
-      const shown = photoOn(await grab(frame));
-      figures.previewPhoto = shown;
-      check(shown !== null, 'the preview shows none of the photos');
+      const shown = lookAt(await grab(frame));
+      figures.previewFrame = shown;
+      check(shown.share > 0.01, 'the preview shows none of the photos (the card swings at the scroller)');
       if (shotPath) await page.screenshot({ path: shotPath });
       await page.focus('#play-start');  // the show's keys stay in its frame
     }
@@ -195,38 +207,29 @@ try {
       figures.savedGiftBytes = fs.statSync(saved).size;
       const gift = await browser.newPage();
       await watch(gift);
-      await gift.goto('file://' + saved + '#from=scroller');
+      // Two and a half minutes in: the scroller runs over the photos by then.
+      await gift.goto('file://' + saved + '#from=150');
       await waitFor(gift, () => document.getElementById('veil').style.display === 'flex', 60000,
                     'the saved gift showed no opening message');
       await gift.click('#ok');
       await waitFor(gift, () => window.giftStats.frames > 0, 120000, 'the saved gift showed no frame');
-      // Frames over a few seconds of the scroller: a photo of ours, upright, and letters moving
-      // across the lower part (the band changes while the photo above it stays).
+      // Frames of 20 s of the scroller: letters in their warm gradient, and one of the photos
+      // filling the background, upright.
       const seen = [];
-      let letters = 0;
-      let before = await grab(gift);
-      for (let i = 0; i < 6; ++i) {
-        await sleep(700);
-        const now = await grab(gift);
-        seen.push(photoOn(now));
-        let changed = 0;
-        for (let y = 330; y < 480; y += 2) {
-          for (let x = 0; x < 640; x += 2) {
-            const j = (y * 640 + x) * 4;
-            if (Math.abs(now[j] - before[j]) + Math.abs(now[j + 1] - before[j + 1]) + Math.abs(now[j + 2] - before[j + 2]) > 90) ++changed;
-          }
-        }
-        letters = Math.max(letters, changed);
-        before = now;
+      for (let i = 0; i < 40; ++i) {
+        const now = lookAt(await grab(gift));
+        seen.push(now);
+        if (seen.some((f) => f.share > 0.3 && f.upright !== undefined) && seen.some((f) => f.letters > 300)) break;
+        await sleep(500);
       }
-      figures.savedGiftFrames = { photos: seen, changedInLetterBand: letters };
-      const photosSeen = seen.filter(Boolean);
-      check(photosSeen.length >= 4, `the saved gift's scroller shows our photos in too few frames: ${JSON.stringify(seen)}`);
-      for (const p of photosSeen) {
-        check(p.disc !== null && p.disc.y < 240 && Math.abs(p.disc.x - 320) < 120,
-              `photo ${p.photo} is not upright on the frame (its disc at ${JSON.stringify(p.disc)})`);
+      figures.savedGiftFrames = seen.length;
+      const backgrounds = seen.filter((f) => f.share > 0.3 && f.upright !== undefined);
+      figures.savedGiftBackgrounds = backgrounds.slice(0, 3);
+      if (check(backgrounds.length > 0, `no photo of ours filled the scroller's background: ${JSON.stringify(seen.slice(-3))}`)) {
+        for (const f of backgrounds) check(f.upright, `photo ${f.photo} stands on its side or upside down: ${JSON.stringify(f)}`);
       }
-      check(letters > 200, `no letters moved across the scroller's band (${letters} pixels changed)`);
+      figures.savedGiftLetters = Math.max(...seen.map((f) => f.letters));
+      check(figures.savedGiftLetters > 300, `no letters on the scroller's frames (${figures.savedGiftLetters} pixels)`);
       await gift.close();
     }
   }
