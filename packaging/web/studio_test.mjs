@@ -153,7 +153,7 @@ try {
     await page.type('#message', ' 🎂');
     await waitFor(page, () => document.querySelector('#message-note mark') !== null, 30000,
                   'an emoji in the message was not marked');
-    for (let i = 0; i < 3; ++i) await page.keyboard.press('Backspace');
+    for (let i = 0; i < 2; ++i) await page.keyboard.press('Backspace');
     await waitFor(page, () => /Every character/.test(document.getElementById('message-note').textContent), 30000,
                   'the message was not checked again');
 
@@ -192,7 +192,10 @@ try {
       const shown = lookAt(await grab(frame));
       figures.previewFrame = shown;
       check(shown.share > 0.01, 'the preview shows none of the photos (the card swings at the scroller)');
-      if (shotPath) await page.screenshot({ path: shotPath });
+      if (shotPath) {
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: shotPath });
+      }
       await page.focus('#play-start');  // the show's keys stay in its frame
     }
 
