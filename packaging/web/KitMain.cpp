@@ -45,6 +45,8 @@ int Pack(const char* folder, const char* player, const char* output) {
   }
   LeaveOutUnplayableModules(show);
   for (const std::string& s : show.skipped) std::fprintf(stderr, "left out %s\n", s.c_str());
+  for (const std::string& w : PictureWarnings(show)) std::fprintf(stderr, "warning: %s\n", w.c_str());
+  for (const std::string& w : ModuleWarnings(show)) std::fprintf(stderr, "warning: %s\n", w.c_str());
   std::string page;
   if (!PackShowPage(ReadAll(player), show.files, page, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
