@@ -235,6 +235,18 @@ try {
       check(figures.savedGiftLetters > 300, `no letters on the scroller's frames (${figures.savedGiftLetters} pixels)`);
       await gift.close();
     }
+
+    // The work outlives the tab: opened again, the studio holds the same photos in the same
+    // order, the card and the words.
+    const before = await page.$$eval('#photos li .name', (l) => l.map((e) => e.textContent));
+    await page.reload();
+    await waitFor(page, (n) => document.querySelectorAll('#photos li').length === n, 60000,
+                  'the photos were not kept over a reload', photos.length);
+    const after = await page.$$eval('#photos li .name', (l) => l.map((e) => e.textContent));
+    check(JSON.stringify(after) === JSON.stringify(before), `photos after a reload: ${after.join(', ')}`);
+    const words = await page.evaluate(() => ['title', 'message', 'credits'].map((id) => document.getElementById(id).value));
+    check(words[0] === 'Gift for Grandma' && /^Happy birthday, Grandma!/.test(words[1]) && /See you soon!$/.test(words[2]),
+          `words after a reload: ${JSON.stringify(words)}`);
   }
 } catch (e) {
   check(false, `the run broke off: ${e && e.stack || e}`);
