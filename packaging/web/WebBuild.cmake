@@ -31,4 +31,18 @@ add_subdirectory(tools/render)
 # Node reads and writes the host's files straight through (the current folder is the show's).
 target_link_options(giftshow-render PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                     -sENVIRONMENT=node)
+# The author's kit for the studio page, when build.sh found its libraries (deps.sh kit).
+option(GIFT_WEB_KIT "Build the author's kit for the studio page" OFF)
+if(GIFT_WEB_KIT)
+  find_package(ZLIB REQUIRED)
+  find_package(Freetype REQUIRED)
+  set(GIFT_HEIF OFF CACHE BOOL "" FORCE)
+  set(GIFT_WEBP OFF CACHE BOOL "" FORCE)
+  add_subdirectory(tools/modules)
+  add_subdirectory(tools/check)
+  add_subdirectory(tools/content)
+  add_subdirectory(tools/pack)
+  # Their commands are the native build's; the kit's module holds what the studio needs of them.
+  set_target_properties(giftshow-check giftshow-pack PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 add_subdirectory(packaging/web)

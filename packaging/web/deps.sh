@@ -3,6 +3,9 @@
 # WebAssembly from Debian's own source packages, into a prefix outside the clone keyed by the
 # source versions, the compiler and this script. A second run finds the prefix and builds nothing.
 # Prints the prefix on its last line.
+#   packaging/web/deps.sh          the player's libraries
+#   packaging/web/deps.sh kit      the author's kit's too (FreeType, libexif), in a prefix of their
+#                                  own beside the player's, which they link with
 #
 # Each library is built at the version the native build links where the mirror still has it, so
 # the page plays the music exactly as the desktop program does.
@@ -12,8 +15,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
 jobs=${GIFT_WEB_JOBS:-2}
 
-# Source packages, the native package that tells the preferred version, and the library built.
-sources=(zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev libopenmpt:libopenmpt-dev)
+# Source packages, the native package that tells the preferred version, and the libraries built.
+set_name=${1:-player}
+case $set_name in
+  player)
+    sources=(zlib:zlib1g-dev libpng1.6:libpng-dev libjpeg-turbo:libjpeg62-turbo-dev libopenmpt:libopenmpt-dev)
+    libs=(zlib libpng libjpeg libopenmpt)
+    prefix_name=web-deps ;;
+  kit)
+    # The kit's libraries build against the player's (zlib): that prefix first.
+    base=$("$0" | tail -n1)
+    sources=(freetype:libfreetype-dev libexif:libexif-dev)
+    libs=(freetype libexif)
+    prefix_name=web-kit-deps ;;
+  *) echo "web deps: unknown set $set_name (player or kit)" >&2; exit 2 ;;
+esac
 
 log() { echo "web deps: $*" >&2; }
 
@@ -87,16 +103,17 @@ key_of() {
   {
     emcc --version | sed -n 1p
     for entry in "${sources[@]}"; do echo "${entry%%:*}=${version[${entry%%:*}]}"; done
+    [[ -z ${base:-} ]] || echo "base=$base"
   } | sha256sum | cut -c1-16
 }
 recipe_of() { declare -f "build_$1" | sha256sum | cut -c1-16; }
 built() { [[ -f $prefix/.built-$1 && $(cat "$prefix/.built-$1") == "$(recipe_of "$1")" ]]; }
 all_built() {
   local lib
-  for lib in zlib libpng libjpeg libopenmpt; do built "$lib" || return 1; done
+  for lib in "${libs[@]}"; do built "$lib" || return 1; done
 }
 key=$(key_of)
-prefix=$GIFT_WEB_CACHE/web-deps-$key  # a link to the built prefix when a fallback version was used
+prefix=$GIFT_WEB_CACHE/$prefix_name-$key  # a link to the built prefix when a fallback version was used
 wanted=$prefix
 common_cflags="-O2 -ffp-contract=off"
 
@@ -134,6 +151,33 @@ build_libopenmpt() {
     emmake make -j"$jobs" && emmake make install
 }
 
+# FreeType for the glyphs and credits: outline fonts, and gzip-compressed ones through the
+# player's zlib as natively; none of the other optional libraries. Its rasterizer flattens curves
+# one way where SSE2 is (every x86-64) and another elsewhere: with SSE2's intrinsics (emscripten
+# turns them into WebAssembly's SIMD, exactly) it draws the very pixels of the native build.
+build_freetype() {
+  local flags="$common_cflags -msimd128 -msse2"
+  cd "$(tree freetype)" && emcmake cmake -S . -B web-build "${cmake_common[@]}" -DCMAKE_C_FLAGS="$flags" -DFT_REQUIRE_ZLIB=TRUE \
+    -DZLIB_ROOT="$base" -DZLIB_LIBRARY="$base/lib/libz.a" -DZLIB_INCLUDE_DIR="$base/include" \
+    -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE &&
+    cmake --build web-build -j"$jobs" && cmake --install web-build
+}
+# The tarball is a snapshot without its configure script: the library's C files are compiled
+# straight, with the two settings configure would find for this platform.
+build_libexif() {
+  cd "$(tree libexif)" && mkdir -p web-build/libexif "$prefix/lib/pkgconfig" "$prefix/include/libexif" &&
+    printf '#define GETTEXT_PACKAGE "libexif-12"\n#define HAVE_LOCALTIME_R 1\n' >web-build/config.h &&
+    printf '#include <stdint.h>\n' >web-build/libexif/_stdint.h &&
+    for c in libexif/*.c libexif/*/*.c; do
+      emcc $common_cflags -Iweb-build -I. -c "$c" -o "web-build/$(echo "$c" | tr / _).o" || return 1
+    done &&
+    emar rcs "$prefix/lib/libexif.a" web-build/*.o &&
+    cp libexif/exif-*.h web-build/libexif/_stdint.h "$prefix/include/libexif/" &&
+    sed -e "s|@prefix@|$prefix|; s|@exec_prefix@|\${prefix}|; s|@libdir@|\${prefix}/lib|" \
+      -e "s|@includedir@|\${prefix}/include|; s|@VERSION@|${version[libexif]%%-*}|" \
+      libexif.pc.in >"$prefix/lib/pkgconfig/libexif.pc"
+}
+
 if all_built; then
   log "cached in $prefix"
   echo "$prefix"
@@ -148,7 +192,7 @@ for entry in "${sources[@]}"; do
 done
 # The key again: a fallback version makes a different prefix.
 key=$(key_of)
-prefix=$GIFT_WEB_CACHE/web-deps-$key
+prefix=$GIFT_WEB_CACHE/$prefix_name-$key
 mkdir -p "$prefix"
 tree() { find "$work/$1" -mindepth 1 -maxdepth 1 -type d | head -n1; }
 cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
@@ -176,7 +220,7 @@ log "emscripten's system libraries ready after $((SECONDS - start)) s, $((cpu - 
 
 # In order: libpng needs zlib, and a rebuilt library rebuilds those after it.
 stale=false
-for lib in zlib libpng libjpeg libopenmpt; do
+for lib in "${libs[@]}"; do
   if ! $stale && built "$lib"; then continue; fi
   stale=true
   rm -f "$prefix/.built-$lib"

@@ -90,6 +90,25 @@ void WebPlatform::KeyChanged(int scanCode, bool down) {
 
 void WebPlatform::QuitFromPage() { quit_ = true; }
 
+void WebPlatform::RunAhead(int untilOrder, long untilFrames) {
+  aheadOrder_ = untilOrder;
+  aheadLimit_ = untilFrames;
+  aheadFrames_ = 0;
+  SetRunningAhead(true);
+}
+
+void WebPlatform::SetRunningAhead(bool on) {
+  if (on == runningAhead_) return;
+  runningAhead_ = on;
+  SetPixelsSkipped(on);
+  if (on) {
+    lockstepHz_ = 60;
+    sampleCarry_ = 0;
+  }
+  // The music goes on from the sample reached: heard when the sound is up, else still unheard.
+  if (!on) silent_ = soundUp_ && gift_page_sound_state() == 0;
+}
+
 // ---- Graphics ----
 bool WebPlatform::StartGraphics() {
   if (!videoUp_) videoUp_ = gift_page_start_graphics() != 0;
@@ -124,7 +143,7 @@ void WebPlatform::ReleaseGraphics() {
 
 void WebPlatform::PumpEvents() {}  // the page delivers its events between frames
 
-bool WebPlatform::IsActive() { return screenOpen_ && gift_page_visible() != 0; }
+bool WebPlatform::IsActive() { return screenOpen_ && !runningAhead_ && gift_page_visible() != 0; }
 bool WebPlatform::QuitRequested() { return quit_; }
 
 void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
@@ -140,6 +159,17 @@ void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
 }
 
 void WebPlatform::FrameDone() {
+  if (runningAhead_) {
+    if (soundUp_) StepSilentMusic();
+    MusicPlatform::FrameDone();
+    gift_page_frame_done(static_cast<double>(heardSample_) / kMusicRate, lastOrder_);
+    ++aheadFrames_;
+    if ((aheadOrder_ >= 0 && lastOrder_ >= aheadOrder_) || (aheadLimit_ >= 0 && aheadFrames_ >= aheadLimit_))
+      SetRunningAhead(false);
+    else if (aheadFrames_ % 500 == 0)
+      gift_page_idle();
+    return;
+  }
   if (soundUp_) {
     const int state = gift_page_sound_state();
     if (state >= 0) silent_ = state == 0;
@@ -168,10 +198,12 @@ int WebPlatform::GetMusicPosition() {
 
 // ---- Clocks ----
 uint32_t WebPlatform::TickCount() { return static_cast<uint32_t>(std::fmod(gift_page_date_now(), 4294967296.0)); }
-uint64_t WebPlatform::CounterFrequency() { return 1000000; }  // microseconds
+// Running ahead, no counter: the frames are not held to the show's pace.
+uint64_t WebPlatform::CounterFrequency() { return runningAhead_ ? 0 : 1000000; }  // microseconds
 uint64_t WebPlatform::Counter() { return static_cast<uint64_t>(emscripten_get_now() * 1000.0); }
 
 void WebPlatform::Sleep(uint64_t counterTicks) {
+  if (runningAhead_) return;
   // Whole milliseconds go to the page (a timer); the frame pace watches the counter for the rest.
   const uint64_t ms = counterTicks / 1000;
   if (ms == 0) return;
@@ -242,7 +274,7 @@ void WebPlatform::Pause() {
 }
 
 const int16_t* WebPlatform::RenderAudio(int frames, double playbackTime) {
-  if (frames <= 0 || silent_ || !Music().Playing()) return nullptr;
+  if (frames <= 0 || silent_ || runningAhead_ || !Music().Playing()) return nullptr;
   audio_.resize(2 * static_cast<size_t>(frames));
   Music().Render(audio_.data(), frames, playbackTime);
   return audio_.data();
@@ -250,7 +282,7 @@ const int16_t* WebPlatform::RenderAudio(int frames, double playbackTime) {
 
 int64_t WebPlatform::HeardSample(const RenderMark& last) {
   // Unheard, the listener is where the frames have carried the music.
-  if (silent_) return heardSample_ = last.sampleEnd;
+  if (silent_ || runningAhead_) return heardSample_ = last.sampleEnd;
   // The render's first sample plays at its time; the output moves on at the sample rate, and
   // never past what was rendered.
   const double since = (gift_page_heard_time() - last.time) * kMusicRate;

@@ -22,6 +22,14 @@ class WebPlatform : public MusicPlatform {
   // Renders frames of music for the audio output; the first of them plays at playbackTime (seconds
   // on the page's audio clock). Null when no module is heard: the page then plays silence.
   const int16_t* RenderAudio(int frames, double playbackTime);
+  // Running ahead, the show makes its frames as fast as it can without showing them, its music
+  // unheard in lockstep at 60 frames a second (as the checker runs it); the page keeps the thread
+  // now and then. Turned off, the show plays on from there as usual.
+  void SetRunningAhead(bool on);
+  // Runs ahead until the music reaches order position untilOrder, or for untilFrames frames (-1:
+  // no such limit).
+  void RunAhead(int untilOrder, long untilFrames);
+  bool RunningAhead() const { return runningAhead_; }
 
   bool StartGraphics() override;
   bool StartQuads() override;
@@ -64,6 +72,10 @@ class WebPlatform : public MusicPlatform {
   bool screenEverOpened_ = false;  // messages after that are not the opening one
   bool quit_ = false;              // the page is closing
   bool yielded_ = false;           // the page has had the thread since the last FrameDone
+  bool runningAhead_ = false;
+  long aheadFrames_ = 0;           // frames made while running ahead
+  int aheadOrder_ = -1;            // running ahead ends at this order position, or
+  long aheadLimit_ = -1;           // ... after these frames
   int catchUp_ = 0;                // frames to make, unwaited, before the music goes on after a hold
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -92,6 +93,8 @@ struct PhotoEntry {
 void ReadEntries(std::vector<PhotoEntry*>& todo, const AuthorMaterial& m, bool cardFromFirst,
                  const PhotoEntry* first) {
   std::atomic<size_t> next{0};
+  std::mutex progressMutex;
+  size_t done = 0;
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       PhotoEntry& e = *todo[i];
@@ -101,6 +104,10 @@ void ReadEntries(std::vector<PhotoEntry*>& todo, const AuthorMaterial& m, bool c
       e.fit = m.fit == PhotoFit::automatic ? AutomaticFit(photo.picture.width, photo.picture.height) : m.fit;
       e.background = FitPhoto(photo, kScreenW, kScreenH, e.fit);
       if (cardFromFirst && &e == first) e.card = MakePhotoCard(photo);
+      if (m.photoProgress) {
+        const std::lock_guard<std::mutex> lock(progressMutex);
+        m.photoProgress(static_cast<int>(++done), static_cast<int>(todo.size()));
+      }
     }
   };
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);

@@ -1,6 +1,7 @@
 // A show from the author's own material: photos, message, credits, font and modules, each in
 // place of the matching part of the default show.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct AuthorMaterial {
   std::string soundtrack;   // module for the greeting
   std::string finale;       // module for the farewell
   MessagesMaterial messages;  // the opening and closing messages (language filled in by the make)
+  // Hears (photos read, photos to read) as each photo is fitted; called from the reading threads.
+  std::function<void(int, int)> photoProgress;
 };
 
 // The photo files of a folder: every file of a format the kit reads, in natural name order.
