@@ -40,7 +40,6 @@ bool SameShape(const QuadStamp& stamp, const PictureData& picture, const Snapped
 // the pixels it drew. The shape lies at least a pixel inside the scratch's top-left corner.
 void Build(QuadStamp& stamp, const std::shared_ptr<PictureData>& picture, const SnappedCorner shape[4],
            int columns, int rows) {
-  if (stamp.scratch.empty()) stamp.scratch.assign(size_t{kScreenWidth} * kScreenHeight, kUntouched);
   RasterSnappedQuad(shape, *picture, 255, false, stamp.scratch.data());
   stamp.runs.clear();
   stamp.texels.clear();
@@ -86,6 +85,13 @@ void Lay(const QuadStamp& stamp, int left, int top, int alpha, uint32_t* target)
 }
 
 }  // namespace
+
+QuadStamp::QuadStamp() : scratch(size_t{kScreenWidth} * kScreenHeight, kUntouched) {
+  // A stamp spans at most kLargestSide + 3 pixels each way, every other pixel a run of its own.
+  constexpr size_t kSide = kLargestSide + 3;
+  texels.reserve(kSide * kSide);
+  runs.reserve(kSide * (kSide / 2 + 1));
+}
 
 void UseQuadStamps(bool on) { StampsWanted() = on; }
 

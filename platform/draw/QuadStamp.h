@@ -10,6 +10,8 @@
 // The last shape rasterized: its picture, key and corners relative to the stamp's origin pixel,
 // and the texels it shows, as runs along its rows.
 struct QuadStamp {
+  QuadStamp();  // holds room for the largest stamp, so drawing never allocates
+
   struct Run {
     int row, column, count;  // pixels from the origin pixel
     int at;                  // first texel in texels
@@ -20,7 +22,7 @@ struct QuadStamp {
   bool valid = false;
   std::vector<Run> runs;
   std::vector<uint32_t> texels;
-  std::vector<uint32_t> scratch;  // a target to rasterize into, made on first use
+  std::vector<uint32_t> scratch;  // a target to rasterize into, untouched between stamps
   // The shape drawn last without a stamp: a stamp is made when the next quad has it too.
   std::weak_ptr<const PictureData> seenPicture;
   uint32_t seenKey = 0;
