@@ -27,6 +27,7 @@ add_subdirectory(platform)
 add_subdirectory(greeting)
 add_subdirectory(farewell)
 add_subdirectory(show)
+add_subdirectory(tools/safety)
 add_subdirectory(tools/render)
 # Node reads and writes the host's files straight through (the current folder is the show's).
 target_link_options(giftshow-render PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
