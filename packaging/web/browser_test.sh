@@ -4,13 +4,8 @@
 #   packaging/web/browser_test.sh gift.html screenshot.png [seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${GIFT_WEB_CACHE:-$HOME/.cache/giftshow}/web-test
-version=24.43.1
-if [[ ! -f $cache/node_modules/puppeteer-core/package.json ]] ||
-   ! grep -q "\"version\": \"$version\"" "$cache/node_modules/puppeteer-core/package.json"; then
-  mkdir -p "$cache"
-  (cd "$cache" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent "puppeteer-core@$version") >&2
-fi
+# shellcheck source=puppeteer.sh
+source "$here/puppeteer.sh"
 command -v chromium >/dev/null || { echo "browser_test: chromium is missing (apt-get install chromium)" >&2; exit 1; }
 # The test script is run from the cache folder so that node finds the package there.
 cp "$here/browser_test.mjs" "$cache/browser_test.mjs"

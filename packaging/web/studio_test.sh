@@ -5,13 +5,8 @@
 # GIFT_STUDIO_PHOTOS=21 GIFT_STUDIO_SIZE="4000 3000" measures fitting 21 camera-size photos instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${GIFT_WEB_CACHE:-$HOME/.cache/giftshow}/web-test
-version=24.43.1
-if [[ ! -f $cache/node_modules/puppeteer-core/package.json ]] ||
-   ! grep -q "\"version\": \"$version\"" "$cache/node_modules/puppeteer-core/package.json"; then
-  mkdir -p "$cache"
-  (cd "$cache" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent "puppeteer-core@$version") >&2
-fi
+# shellcheck source=puppeteer.sh
+source "$here/puppeteer.sh"
 command -v chromium >/dev/null || { echo "studio_test: chromium is missing (apt-get install chromium)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/giftshow-studio-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
