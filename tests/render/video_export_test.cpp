@@ -168,8 +168,8 @@ TEST(VideoExport, ScaleEnlargesByWholePixelsAndQualitySetsTheRateFactor) {
   };
   const Case cases[] = {
       {"--scale 3", 1920, 40, 99},
-      {"--quality 45", 640, 0, 38},  // visibly worse, and smaller than the default below
-      {"", 640, 40, 99},
+      {"--quality 45", 640, 0, 35},  // visibly worse, and smaller than the default below
+      {"", 640, 38, 99},
   };
   std::vector<uintmax_t> sizes;
   for (const Case& c : cases) {

@@ -38,10 +38,12 @@ struct Container {
   int maxQuality;
 };
 
-// CRF 17 (H.264) and 28 (VP9 at its real-time speed) keep every frame of the show's busiest
-// scenes above 40 dB PSNR (luma) against the frames as shown, about 45 dB on average.
+// H.264 at CRF 20: the stars and the letters' edges stay crisp and every frame of the show's
+// busiest scenes keeps about 38 dB PSNR (luma) or more against the frames as shown, at three
+// quarters of CRF 17's size; from CRF 23 on the stars visibly soften. VP9 at 28 (its real-time
+// speed) keeps the same frames above 40 dB.
 const Container kContainers[] = {
-    {"mp4", "mp4", "libx264", "aac", "H.264 and AAC", 17, 51},
+    {"mp4", "mp4", "libx264", "aac", "H.264 and AAC", 20, 51},
     {"mkv", "matroska", "libvpx-vp9", "libopus", "VP9 and Opus", 28, 63},
     {"webm", "webm", "libvpx-vp9", "libopus", "VP9 and Opus", 28, 63},
 };
