@@ -126,6 +126,25 @@ TEST(FolderCheck, ACompleteFolderIsReadyAndItsLengthComesFromARunOfTheShow) {
   EXPECT_GT(lit, 0);
 }
 
+TEST(FolderCheck, WithoutTheFlashCheckBothRunsStillMeasureTheLength) {
+  TempFolder folder(TempFolder::kMakeCurrent);
+  WriteCompleteFolder(folder);
+  const FolderReport drawn = CheckShowFolder(folder.path().string());
+  CheckOptions options;
+  options.checkFlashes = false;
+  const FolderReport followed = CheckShowFolder(folder.path().string(), options);
+  EXPECT_TRUE(followed.Ready()) << Listing(followed);
+  EXPECT_FALSE(followed.flashChecked);
+  EXPECT_FALSE(Has(followed, "flashes", Severity::fine, "show", "no stretch flashes"));
+  EXPECT_NE(FormatReportJson(followed).find("\"flashes\": null"), std::string::npos);
+  ASSERT_EQ(followed.lengths.size(), drawn.lengths.size());
+  for (size_t i = 0; i < drawn.lengths.size(); ++i) {
+    EXPECT_EQ(followed.lengths[i].fps, drawn.lengths[i].fps);
+    EXPECT_EQ(followed.lengths[i].greetingFrames, drawn.lengths[i].greetingFrames);
+    EXPECT_EQ(followed.lengths[i].farewellFrames, drawn.lengths[i].farewellFrames);
+  }
+}
+
 TEST(FolderCheck, FlashingStretchesAreWarningsThatLeaveTheShowReady) {
   FolderReport report;
   report.folder = "gift";

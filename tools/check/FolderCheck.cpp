@@ -32,7 +32,7 @@ FolderReport CheckShowFolder(const std::string& folder, const CheckOptions& opti
   CheckMusic(folder, report);
   CheckMessages(folder, report);
   if (options.runShow && report.Ready()) {
-    MeasureShowLength(folder, report);
+    MeasureShowLength(folder, report, options.checkFlashes);
     for (const ShowLength& length : report.lengths) {
       if (length.endsOnItsOwn) continue;
       report.Add("show", Severity::problem, "run",

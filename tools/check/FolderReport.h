@@ -55,6 +55,9 @@ struct FolderReport {
 
 struct CheckOptions {
   bool runShow = true;  // run the show without a screen to measure its length and check its flashes when ready
+  // Draw the 60 fps run's frames for the flash check: some ten times the run's cost. Off, both
+  // runs only follow the show's course (the length alone).
+  bool checkFlashes = true;
 };
 
 // Reads the folder as the show will and reports. Never changes a file in it.
@@ -70,9 +73,9 @@ void CheckMessages(const std::string& folder, FolderReport& report);
 void CheckModuleBytes(const std::string& name, const std::vector<uint8_t>& bytes, FolderReport& report);
 // The flash check's findings: one per failing stretch, or one that all is well.
 void AddFlashFindings(FolderReport& report);
-// Runs the show in the folder at 100 and 60 frames a second without a screen, to its end; the run
-// at 60 draws its frames for the flash check.
-void MeasureShowLength(const std::string& folder, FolderReport& report);
+// Runs the show in the folder at 100 and 60 frames a second without a screen, to its end; with
+// checkFlashes the run at 60 draws its frames for the flash check.
+void MeasureShowLength(const std::string& folder, FolderReport& report, bool checkFlashes = true);
 
 // The report for people (grouped, plain words; `all` lists the fine pictures one by one too) and
 // as JSON.

@@ -105,15 +105,19 @@ ShowLength RunAt(int fps, FlashAnalyser* flash) {
 
 }  // namespace
 
-void MeasureShowLength(const std::string& folder, FolderReport& report) {
+void MeasureShowLength(const std::string& folder, FolderReport& report, bool checkFlashes) {
   std::error_code error;
   const std::filesystem::path previous = std::filesystem::current_path(error);
   std::filesystem::current_path(Utf8Path(folder), error);
   if (error) return;
   report.lengths.push_back(RunAt(100, nullptr));
-  FlashAnalyser flash(kScreenWidth, kScreenHeight, report.flashFps);
-  report.lengths.push_back(RunAt(report.flashFps, &flash));
-  report.flashes = flash.Stretches();
-  report.flashChecked = true;
+  if (checkFlashes) {
+    FlashAnalyser flash(kScreenWidth, kScreenHeight, report.flashFps);
+    report.lengths.push_back(RunAt(report.flashFps, &flash));
+    report.flashes = flash.Stretches();
+    report.flashChecked = true;
+  } else {
+    report.lengths.push_back(RunAt(report.flashFps, nullptr));
+  }
   std::filesystem::current_path(previous, error);
 }

@@ -147,7 +147,10 @@ int RunMakeShow(int argc, char** argv, const std::function<void(int, int)>& phot
       return 1;
     }
   }
-  const FolderReport report = CheckShowFolder(folder);
+  // The length is all the kit needs of the show's runs; giftshow-check looks for flashes.
+  CheckOptions check;
+  check.checkFlashes = false;
+  const FolderReport report = CheckShowFolder(folder, check);
   if (!report.Ready()) {
     std::fputs(FormatReport(report, false).c_str(), stderr);
     std::fprintf(stderr, "giftshow-make: the show in %s does not pass the check\n", folder.c_str());
