@@ -5,8 +5,12 @@
 //   (or, where the browser has no sound, the page says so and plays on); hidden behind another tab
 //   and shown again, the show and its music have stood still together; Escape held, pressed as a
 //   physical key, ends the show without the closing message.
+//   The music goes through the AudioWorklet wherever the browser has sound.
 // - refused: a browser whose sound never starts (resume() never settles): the page says the sound
 //   is off and the show still reaches its scroller.
+// - fallback: a browser whose AudioWorklet cannot load its module: the music goes through the
+//   ScriptProcessor instead, at its pace.
+// Every run: the page asks for nothing but file:, blob: and data: URLs.
 //   node browser_test.mjs gift.html screenshot.png [seconds of play to measure]
 // GIFT_BROWSERS picks the browsers (chromium,firefox by default; firefox only where installed),
 // GIFT_BROWSER_RUNS the runs (play,refused by default).
@@ -27,7 +31,7 @@ const executables = {
   firefox: process.env.FIREFOX || '/usr/bin/firefox-esr',
 };
 const wanted = (process.env.GIFT_BROWSERS || 'chromium,firefox').split(',').filter(Boolean);
-const runs = (process.env.GIFT_BROWSER_RUNS || 'play,refused').split(',');
+const runs = (process.env.GIFT_BROWSER_RUNS || 'play,refused,fallback').split(',');
 
 const failures = [];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -46,6 +50,11 @@ function refuseSound() {
   };
 }
 
+// Stands in for a browser whose AudioWorklet cannot load a module (or has none that works).
+function refuseWorklet() {
+  if (window.AudioWorklet) AudioWorklet.prototype.addModule = () => Promise.reject(new Error('no worklet here'));
+}
+
 async function launch(name) {
   const common = { executablePath: executables[name], headless: true,
                    defaultViewport: { width: 1024, height: 576 } };  // wider than the show: bars
@@ -57,7 +66,7 @@ async function launch(name) {
 
 // One run in a fresh browser: opens the page, clicks OK once the opening message is up and hands
 // the page to body(page, check, waitFor, out).
-async function run(browserName, runName, body, { refused = false } = {}) {
+async function run(browserName, runName, body, { refused = false, noWorklet = false } = {}) {
   const tag = `${browserName} ${runName}`;
   const out = figures[`${browserName}.${runName}`] = {};
   const check = (ok, what) => { if (!ok) failures.push(`${tag}: ${what}`); return ok; };
@@ -75,7 +84,10 @@ async function run(browserName, runName, body, { refused = false } = {}) {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    const foreign = [];
+    page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) foreign.push(r.url()); });
     if (refused) await page.evaluateOnNewDocument(refuseSound);
+    if (noWorklet) await page.evaluateOnNewDocument(refuseWorklet);
     const opened = Date.now();
     await page.goto(pageUrl);
     if (await waitFor(page, () => document.getElementById('veil').style.display === 'flex', 60000,
@@ -91,6 +103,10 @@ async function run(browserName, runName, body, { refused = false } = {}) {
       }
     }
     check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
+    // What the page loaded, as the page itself saw it too (a request the protocol missed).
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    foreign.push(...loaded.filter((url) => !/^(file|blob|data):/.test(url)));
+    check(foreign.length === 0, `requests beyond the page: ${foreign.slice(0, 5).join(' ')}`);
   } catch (e) {
     check(false, `the run broke off: ${e && e.stack || e}`);
   } finally {
@@ -131,12 +147,14 @@ async function play(browser, page, check, waitFor, out, browserName) {
   out.underruns = after.underruns - before.underruns;
   out.audioState = after.audioState;
   out.soundOff = after.soundOff;
+  out.audioPath = after.audioPath;
   check(after.frames - before.frames > 10 * seconds, `frames hardly moved: ${after.frames - before.frames} in ${seconds} s`);
   // The music's position moves at its own pace, heard or not.
   check(Math.abs(out.musicSecondsPerSecond - 1) < 0.25, `the music moved ${out.musicSecondsPerSecond} s a second`);
   if (browserName === 'chromium' || !after.soundOff) {
     check(after.audioState === 'running', `AudioContext is ${after.audioState}`);
     check(out.samplesPerSecond > 30000, `music delivered at ${out.samplesPerSecond} samples/s`);
+    check(after.audioPath === 'worklet', `the music went through ${after.audioPath}, not the AudioWorklet`);
   } else {
     check(await page.$eval('#silent', (e) => e.style.display !== 'none'), 'no word that the sound is off');
   }
@@ -205,6 +223,25 @@ async function refused(browser, page, check, waitFor, out) {
   await endWithEscape(page, check, waitFor);
 }
 
+// The AudioWorklet refused: the ScriptProcessor plays the music, at its pace and heard where the
+// show reads it.
+async function fallback(browser, page, check, waitFor, out) {
+  if (!await waitFor(page, () => window.giftStats.audioState === 'running' || window.giftStats.soundOff, 10000,
+                     'the sound neither started nor was given up')) return;
+  if (await page.evaluate(() => window.giftStats.soundOff)) return;  // no sound here at all
+  const before = await page.evaluate(() => ({ ...window.giftStats, t: performance.now() }));
+  await sleep(4000);
+  const after = await page.evaluate(() => ({ ...window.giftStats, t: performance.now() }));
+  const seconds = (after.t - before.t) / 1000;
+  out.audioPath = after.audioPath;
+  out.samplesPerSecond = Math.round((after.samplesDelivered - before.samplesDelivered) / seconds);
+  out.musicSecondsPerSecond = +((after.musicSeconds - before.musicSeconds) / seconds).toFixed(3);
+  check(after.audioPath === 'script', `the music went through ${after.audioPath}, not the ScriptProcessor`);
+  check(out.samplesPerSecond > 30000, `music delivered at ${out.samplesPerSecond} samples/s`);
+  check(Math.abs(out.musicSecondsPerSecond - 1) < 0.25, `the music moved ${out.musicSecondsPerSecond} s a second`);
+  await endWithEscape(page, check, waitFor);
+}
+
 let ran = 0;
 for (const name of wanted) {
   if (!fs.existsSync(executables[name])) {
@@ -215,6 +252,7 @@ for (const name of wanted) {
   ++ran;
   if (runs.includes('play')) await run(name, 'play', (b, p, c, w, o) => play(b, p, c, w, o, name));
   if (runs.includes('refused')) await run(name, 'refused', refused, { refused: true });
+  if (runs.includes('fallback')) await run(name, 'fallback', fallback, { noWorklet: true });
 }
 if (ran === 0) failures.push('no browser ran');
 const status = failures.length === 0 ? 0 : 1;

@@ -25,7 +25,8 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RE
   ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >&2
 cmake --build "$out" -j"$jobs" >&2
-cp "$out/packaging/web/giftshow-player.html" "$out/giftshow-player.html"
+# The player in one page: its code and wasm inside, deflated.
+node "$here/player_page.mjs" "$out/packaging/web/giftshow-player.html" "$out/giftshow-player.html"
 # The studio: its page with the kit and the player inside.
 node "$here/studio_page.mjs" "$here/studio.html" "$out/packaging/web/giftshow-kit.js" "$out/giftshow-player.html" \
   "$out/studio.html"

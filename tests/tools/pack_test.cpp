@@ -1,6 +1,8 @@
 // giftshow-pack's parts: which files of a folder go into the page, and the page holding them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,5 +102,61 @@ TEST(ShowPack, PageHoldsEveryFileAndNothingElseChanges) {
   std::string again;
   EXPECT_FALSE(PackShowPage(page, files, again, error));
   EXPECT_FALSE(PackShowPage("<html></html>", files, again, error));
+}
+// The bytes a file is stored as in a packed page, and whether deflated (the page inflates those).
+bool StoredBytes(const std::string& page, const std::string& name, std::vector<uint8_t>& bytes, bool& deflated) {
+  const std::string head = "{\"name\":\"" + name + "\",\"";
+  const size_t at = page.find(head);
+  if (at == std::string::npos) return false;
+  const size_t key = at + head.size(), colon = page.find("\":\"", key), end = page.find('"', colon + 3);
+  deflated = page.compare(key, colon - key, "deflated") == 0;
+  return Base64Decode(page.substr(colon + 3, end - colon - 3), bytes);
+}
+
+TEST(ShowPack, FilesThatShrinkAreStoredDeflatedTheRestAsTheyAre) {
+  std::string music;
+  for (int i = 0; i < 2000; ++i) music += "pattern " + std::to_string(i % 17) + ";";
+  std::vector<uint8_t> noise(5000);
+  std::mt19937 random(7);
+  for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+  const std::vector<PackedFile> files = {{"a.xm", Bytes(music)}, {"b.scr", noise}, {"text", Bytes("hi")}};
+  std::string page, again, error;
+  ASSERT_TRUE(PackShowPage(kPlayer, files, page, error)) << error;
+  ASSERT_TRUE(PackShowPage(kPlayer, files, again, error)) << error;
+  EXPECT_EQ(page, again);  // the same show makes the same page
+
+  // What the page inflates is zlib's format, whole: zlib alone gives the file back.
+  std::vector<uint8_t> stored;
+  bool deflated = false;
+  ASSERT_TRUE(StoredBytes(page, "a.xm", stored, deflated));
+  EXPECT_TRUE(deflated);
+  EXPECT_LT(stored.size(), music.size() / 4);
+  std::vector<uint8_t> inflated(music.size());
+  uLongf size = inflated.size();
+  ASSERT_EQ(uncompress(inflated.data(), &size, stored.data(), static_cast<uLong>(stored.size())), Z_OK);
+  EXPECT_EQ(size, music.size());
+  EXPECT_EQ(inflated, Bytes(music));
+  for (const char* name : {"b.scr", "text"}) {
+    ASSERT_TRUE(StoredBytes(page, name, stored, deflated)) << name;
+    EXPECT_FALSE(deflated) << name;
+  }
+  EXPECT_EQ(stored, Bytes("hi"));
+
+  std::vector<PackedFile> back;
+  ASSERT_TRUE(UnpackShowPage(page, back, error)) << error;
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0].bytes, Bytes(music));
+  EXPECT_EQ(back[1].bytes, noise);
+
+  // A deflated file cut short, or with its checksum broken, is refused rather than read back wrong.
+  const size_t data = page.find("\"deflated\":\"") + 12;
+  const size_t end = page.find('"', data);
+  std::vector<uint8_t> cut;
+  ASSERT_TRUE(StoredBytes(page, "a.xm", cut, deflated));
+  for (const std::vector<uint8_t>& bad :
+       {std::vector<uint8_t>(cut.begin(), cut.end() - 5), [&] { auto b = cut; b.back() ^= 1; return b; }()}) {
+    const std::string broken = page.substr(0, data) + Base64Encode(bad) + page.substr(end);
+    EXPECT_FALSE(UnpackShowPage(broken, back, error));
+  }
 }
 }  // namespace

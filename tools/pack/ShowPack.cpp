@@ -14,6 +14,8 @@
 #include "show/ShowMessages.h"
 #include "tools/modules/ModuleSoundness.h"
 
+#include <zlib.h>
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -61,6 +63,35 @@ std::string JsonString(const std::string& s) {
     }
   }
   return out + "\"";
+}
+// zlib's format at its best compression: the page inflates it with DecompressionStream("deflate").
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<uint8_t> out(size);
+  if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  out.resize(size);
+  return out;
+}
+
+bool Inflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(packed.data());
+  z.avail_in = static_cast<uInt>(packed.size());
+  int status = Z_OK;
+  uint8_t buffer[1 << 15];
+  while (status == Z_OK) {
+    z.next_out = buffer;
+    z.avail_out = sizeof buffer;
+    status = inflate(&z, Z_NO_FLUSH);
+    if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) status = Z_DATA_ERROR;  // cut short
+    bytes.insert(bytes.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+  }
+  inflateEnd(&z);
+  // Only the stream and its checksum, nothing after it.
+  return status == Z_STREAM_END && z.avail_in == 0;
 }
 }  // namespace
 
@@ -209,7 +240,11 @@ bool PackShowPage(const std::string& player, const std::vector<PackedFile>& file
   std::string block = std::string(kFilesOpen) + "{\"files\":[";
   for (size_t i = 0; i < files.size(); ++i) {
     if (i != 0) block += ",\n";
-    block += "{\"name\":" + JsonString(files[i].name) + ",\"data\":\"" + Base64Encode(files[i].bytes) + "\"}";
+    // Stored deflated where that is smaller (the modules, the pictures); as they are otherwise.
+    const std::vector<uint8_t> packed = Deflate(files[i].bytes);
+    const bool deflated = !packed.empty() && packed.size() < files[i].bytes.size();
+    block += "{\"name\":" + JsonString(files[i].name) + (deflated ? ",\"deflated\":\"" : ",\"data\":\"") +
+             Base64Encode(deflated ? packed : files[i].bytes) + "\"}";
   }
   block += "]}";
   block += kFilesClose;
@@ -246,15 +281,21 @@ bool UnpackShowPage(const std::string& page, std::vector<PackedFile>& files, std
         name += block[at++];
       }
     }
-    const size_t data = block.find("\"data\":\"", at);
-    const size_t end = data == std::string::npos ? data : block.find('"', data + 8);
+    static const std::string kDeflated = "\",\"deflated\":\"", kData = "\",\"data\":\"";
+    const bool deflated = block.compare(at, kDeflated.size(), kDeflated) == 0;
+    const size_t data = deflated                                       ? at + kDeflated.size()
+                        : block.compare(at, kData.size(), kData) == 0 ? at + kData.size()
+                                                                       : std::string::npos;
+    const size_t end = data == std::string::npos ? data : block.find('"', data);
     if (end == std::string::npos) {
       error = "a file without data";
       return false;
     }
     PackedFile file;
     file.name = name;
-    if (!Base64Decode(block.substr(data + 8, end - data - 8), file.bytes)) {
+    std::vector<uint8_t> stored;
+    if (!Base64Decode(block.substr(data, end - data), deflated ? stored : file.bytes) ||
+        (deflated && !Inflate(stored, file.bytes))) {
       error = "bad data for " + name;
       return false;
     }
