@@ -11,6 +11,10 @@
 // - fallback: a browser whose AudioWorklet cannot load its module: the music goes through the
 //   ScriptProcessor instead, at its pace.
 // Every run: the page asks for nothing but file:, blob: and data: URLs.
+// Every run also compares the screen with the show's frame through the ramp now and then (the
+// page's own check, on whichever way it presents: WebGL or a 2D canvas; the refused run is made
+// to present the other way than the play run picked) and reports what each frame cost the page's
+// thread (median, p95, p99 in ms; figures, not checks: they depend on the machine's load).
 //   node browser_test.mjs gift.html screenshot.png [seconds of play to measure]
 // GIFT_BROWSERS picks the browsers (chromium,firefox by default; firefox only where installed),
 // GIFT_BROWSER_RUNS the runs (play,refused by default).
@@ -66,7 +70,7 @@ async function launch(name) {
 
 // One run in a fresh browser: opens the page, clicks OK once the opening message is up and hands
 // the page to body(page, check, waitFor, out).
-async function run(browserName, runName, body, { refused = false, noWorklet = false } = {}) {
+async function run(browserName, runName, body, { refused = false, noWorklet = false, present = null } = {}) {
   const tag = `${browserName} ${runName}`;
   const out = figures[`${browserName}.${runName}`] = {};
   const check = (ok, what) => { if (!ok) failures.push(`${tag}: ${what}`); return ok; };
@@ -88,6 +92,10 @@ async function run(browserName, runName, body, { refused = false, noWorklet = fa
     page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) foreign.push(r.url()); });
     if (refused) await page.evaluateOnNewDocument(refuseSound);
     if (noWorklet) await page.evaluateOnNewDocument(refuseWorklet);
+    await page.evaluateOnNewDocument((forced) => {
+      window.giftVerifyEvery = 45;
+      if (forced) window.giftPresent = forced;
+    }, present);
     const opened = Date.now();
     await page.goto(pageUrl);
     if (await waitFor(page, () => document.getElementById('veil').style.display === 'flex', 60000,
@@ -102,6 +110,7 @@ async function run(browserName, runName, body, { refused = false, noWorklet = fa
         await body(browser, page, check, waitFor, out);
       }
     }
+    await presented(page, check, out);
     check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
     // What the page loaded, as the page itself saw it too (a request the protocol missed).
     const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
@@ -112,6 +121,19 @@ async function run(browserName, runName, body, { refused = false, noWorklet = fa
   } finally {
     await browser.close();
   }
+}
+
+// How the frames reached the screen, what they cost, and whether the screen showed each frame
+// checked exactly as the show made it, through the ramp.
+async function presented(page, check, out) {
+  const s = await page.evaluate(() => window.giftStats);
+  out.present = s.present;
+  out.presentTrial = s.presentTrial;
+  out.frameCost = s.frameCost;
+  out.presentChecks = s.presentChecks;
+  check(s.presentChecks > 0, 'no frame was compared with the screen');
+  check(s.presentMismatches === 0, `${s.presentMismatches} of ${s.presentChecks} frames differed on the screen, ` +
+        `the first: ${JSON.stringify(s.firstMismatch)}`);
 }
 
 // Escape held ends the greeting, and with it the show, without the closing message.
@@ -161,8 +183,7 @@ async function play(browser, page, check, waitFor, out, browserName) {
 
   // The show draws something: the canvas holds lit pixels at some moment of the opening.
   await waitFor(page, () => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const d = window.giftScreenPixels();
     let lit = 0;
     for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 48) ++lit;
     return lit > 2000;
@@ -251,7 +272,10 @@ for (const name of wanted) {
   }
   ++ran;
   if (runs.includes('play')) await run(name, 'play', (b, p, c, w, o) => play(b, p, c, w, o, name));
-  if (runs.includes('refused')) await run(name, 'refused', refused, { refused: true });
+  // The refused run presents the other way, where the browser has both.
+  const played = figures[`${name}.play`];
+  const other = played && played.present === 'webgl' ? '2d' : 'webgl';
+  if (runs.includes('refused')) await run(name, 'refused', refused, { refused: true, present: other });
   if (runs.includes('fallback')) await run(name, 'fallback', fallback, { noWorklet: true });
 }
 if (ran === 0) failures.push('no browser ran');

@@ -51,7 +51,7 @@ const waitFor = async (target, fn, timeoutMs, what, ...args) => {
 // The show's frame on the canvas of a gift page (or its frame), as RGB rows.
 async function grab(target) {
   return target.evaluate(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const d = window.giftScreenPixels();
     return Array.from(d);
   });
 }

@@ -26,3 +26,5 @@ void ResetDrawingTarget();
 void FreeAllPictures();
 // Copies count pixels from src to dst, each channel mapped through the ramp (entry >> 8).
 void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp);
+// The same copy into R, G, B, A bytes (A = 255), as a browser's ImageData holds them.
+void CopyThroughRampToRgba(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp);

@@ -169,6 +169,28 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
   CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
 }
 
+void CopyThroughRampToRgba(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
+  const RampTables& tables = TablesFor(ramp);
+  size_t i = 0;
+#if defined(__wasm_simd128__)
+  // A fade's ramp: the per-byte minimum, then red and blue trade places and alpha is set.
+  if (tables.capped && DrawingVectorLevel() >= VectorLevel::k128) {
+    const v128_t capVector = wasm_u32x4_splat(tables.caps);
+    const v128_t alpha = wasm_u32x4_splat(0xFF000000u);
+    for (; i + 4 <= count; i += 4) {
+      const v128_t p = wasm_u8x16_min(wasm_v128_load(src + i), capVector);
+      const v128_t rgba = wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+      wasm_v128_store(dst + i, wasm_v128_or(rgba, alpha));
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t p = src[i];
+    dst[i] = 0xFF000000u | uint32_t{tables.blue[p & 255]} << 16 | uint32_t{tables.green[(p >> 8) & 255]} << 8 |
+             tables.red[(p >> 16) & 255];
+  }
+}
+
 bool SetScreenGamma(int r, int g, int b, int mode) {
   CanvasState& canvas = Canvas();
   if (mode != 0) {

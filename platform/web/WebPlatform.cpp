@@ -24,11 +24,19 @@ EM_JS(int, gift_page_start_graphics, (), { return Module.giftPage.startGraphics(
 // Opens the canvas and answers the display's refresh rate, measured over a few animation frames.
 EM_ASYNC_JS(int, gift_page_open_screen, (), { return await Module.giftPage.openScreen(); });
 EM_JS(void, gift_page_close_screen, (), { Module.giftPage.closeScreen(); });
-EM_JS(void, gift_page_put_frame, (const uint8_t* rgba), { Module.giftPage.putFrame(rgba); });
+// 1: the page draws the frame itself, through the ramp (WebGL); 0: it takes RGBA bytes.
+EM_JS(int, gift_page_takes_raw_frame, (), { return Module.giftPage.takesRawFrame() ? 1 : 0; });
+// The frame as the show made it (XRGB words), the ramp in force, the frame through the ramp as
+// RGBA bytes (null when the page takes the raw frame) and the milliseconds that conversion took.
+EM_JS(void, gift_page_put_frame, (const uint32_t* pixels, const uint16_t* ramp, const uint32_t* rgba,
+                                  double convertMs), {
+  Module.giftPage.putFrame(pixels, ramp, rgba, convertMs);
+});
 // Gives the page the thread until its next animation frame (the display's retrace).
 EM_ASYNC_JS(void, gift_page_wait_frame, (), { await Module.giftPage.waitFrame(); });
 // Gives the page the thread for a moment while nothing is shown.
 EM_ASYNC_JS(void, gift_page_idle, (), { await Module.giftPage.idle(); });
+EM_ASYNC_JS(void, gift_page_sleep, (int ms), { await Module.giftPage.sleep(ms); });
 EM_JS(int, gift_page_visible, (), { return Module.giftPage.visible() ? 1 : 0; });
 EM_JS(double, gift_page_date_now, (), { return Date.now(); });
 EM_ASYNC_JS(void, gift_page_message, (const char* title, int titleLength, const char* text, int textLength,
@@ -148,12 +156,15 @@ bool WebPlatform::QuitRequested() { return quit_; }
 
 void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
   if (!screenOpen_) return;
-  uint32_t* out = rgba_.data();
-  CopyThroughRamp(pixels, out, rgba_.size(), ramp);
-  // XRGB words to the canvas's R, G, B, A bytes.
-  for (uint32_t& p : rgba_)
-    p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-  gift_page_put_frame(reinterpret_cast<const uint8_t*>(out));
+  const uint32_t* rgba = nullptr;
+  double convertMs = 0;
+  if (gift_page_takes_raw_frame() == 0) {
+    const double start = emscripten_get_now();
+    CopyThroughRampToRgba(pixels, rgba_.data(), rgba_.size(), ramp);
+    convertMs = emscripten_get_now() - start;
+    rgba = rgba_.data();
+  }
+  gift_page_put_frame(pixels, ramp.red, rgba, convertMs);
   if (catchUp_ == 0) gift_page_wait_frame();  // frames catching up with the music do not wait
   yielded_ = true;
 }
@@ -207,7 +218,7 @@ void WebPlatform::Sleep(uint64_t counterTicks) {
   // Whole milliseconds go to the page (a timer); the frame pace watches the counter for the rest.
   const uint64_t ms = counterTicks / 1000;
   if (ms == 0) return;
-  emscripten_sleep(static_cast<unsigned>(std::min<uint64_t>(ms, 1000000)));
+  gift_page_sleep(static_cast<int>(std::min<uint64_t>(ms, 1000000)));
   yielded_ = true;
 }
 

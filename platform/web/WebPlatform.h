@@ -1,5 +1,6 @@
 // The web realisation: the show in a browser page. The frame goes to a 640 x 480 canvas scaled with
-// its aspect kept on black, each PresentFrame waits for the browser's next animation frame (the
+// its aspect kept on black (drawn through the ramp by WebGL, or converted here for a 2D canvas:
+// the page picks whichever costs its thread less), each PresentFrame waits for the browser's next animation frame (the
 // program is built with ASYNCIFY, so the scenes' loops yield to the page there), messages are
 // in-page dialogs whose OK is the gesture that lets sound start, keys arrive by physical position,
 // and the music plays through Web Audio from a script processor on the page's own thread.
@@ -77,7 +78,7 @@ class WebPlatform : public MusicPlatform {
   int aheadOrder_ = -1;            // running ahead ends at this order position, or
   long aheadLimit_ = -1;           // ... after these frames
   int catchUp_ = 0;                // frames to make, unwaited, before the music goes on after a hold
-  std::vector<uint32_t> rgba_;     // the frame through the ramp, as the canvas takes it (RGBA bytes)
+  std::vector<uint32_t> rgba_;     // the frame through the ramp, as a 2D canvas takes it (RGBA bytes)
 
   // ---- Keyboard ----
   uint8_t keys_[256] = {};  // by PC scan code, non-zero = down

@@ -71,4 +71,38 @@ TEST(GammaCopyTest, CappedRampAtEveryVectorLevelAndLength) {
   HoldVectorLevel(VectorLevel::k512);
 }
 
+// The browser's copy: R, G, B, A bytes with A = 255, whatever the top byte held, for a general
+// ramp and a fade's, every length around the vector width, past the end untouched.
+TEST(GammaCopyTest, RgbaCopyMatchesTheRampInBrowserByteOrder) {
+  RunContext run;
+  std::mt19937 random(23);
+  GammaRamp general, capped;
+  for (int i = 0; i < 256; ++i) {
+    general.red[i] = uint16_t(random());
+    general.green[i] = uint16_t(random());
+    general.blue[i] = uint16_t(65535 - i * 200);
+    capped.red[i] = uint16_t(std::min(i, 90) * 257);
+    capped.green[i] = uint16_t(i * 257);
+    capped.blue[i] = uint16_t(std::min(i, 3) * 257);
+  }
+  for (const GammaRamp* ramp : {&general, &capped}) {
+    for (int vectors = 0; vectors <= int(ProcessorVectorLevel()); ++vectors) {
+      HoldVectorLevel(VectorLevel(vectors));
+      for (size_t count = 0; count <= 40; ++count) {
+        std::vector<uint32_t> in(count + 8), out(count + 8, 0xDEADBEEFu);
+        for (uint32_t& p : in) p = random();
+        CopyThroughRampToRgba(in.data() + 1, out.data() + 1, count, *ramp);
+        EXPECT_EQ(out[0], 0xDEADBEEFu);
+        for (size_t i = 0; i < count; ++i) {
+          const uint32_t x = Through(in[1 + i], *ramp);
+          const uint32_t rgba = 0xFF000000u | (x & 0xFFu) << 16 | (x & 0xFF00u) | (x >> 16 & 0xFFu);
+          ASSERT_EQ(out[1 + i], rgba) << count << " level " << vectors;
+        }
+        for (size_t i = count + 1; i < out.size(); ++i) ASSERT_EQ(out[i], 0xDEADBEEFu) << count;
+      }
+    }
+  }
+  HoldVectorLevel(VectorLevel::k512);
+}
+
 }  // namespace
