@@ -3,7 +3,8 @@
 // the page picks whichever costs its thread less), each PresentFrame waits for the browser's next animation frame (the
 // program is built with ASYNCIFY, so the scenes' loops yield to the page there), messages are
 // in-page dialogs whose OK is the gesture that lets sound start, keys arrive by physical position,
-// and the music plays through Web Audio from a script processor on the page's own thread.
+// and the music plays through Web Audio: rendered here in chunks the page's AudioWorklet asks for
+// (a script processor where the worklet cannot start).
 // Where the sound cannot start the music goes on in lockstep with the frames, unheard, as in the
 // headless runner; while the page is hidden the show and its music stand still together.
 #pragma once
