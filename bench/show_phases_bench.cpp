@@ -34,17 +34,39 @@ double ThreadNanoseconds() {
   return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-double MemcpyNanoseconds() {
-  std::vector<uint32_t> from(kScreenWidth * kScreenHeight, 0x123456), to(from.size());
-  double best = 1e30;
-  for (int round = 0; round < 200; ++round) {
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    benchmark::DoNotOptimize(to.data());
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+// One full-frame copy: the best of a few copies back to back, caches warm. The machine's speed
+// drifts over a run (other work, a virtual machine's neighbours), so the show takes a sample of it
+// every few hundred frames and M is their median: the frames and M are measured under the same
+// conditions.
+class FrameCopy {
+ public:
+  FrameCopy() : from_(kScreenWidth * kScreenHeight, 0x123456), to_(from_.size()) {}
+  void Sample(int copies) {
+    double best = 1e30;
+    for (int round = 0; round < copies; ++round) {
+      const auto start = Clock::now();
+      std::memcpy(to_.data(), from_.data(), from_.size() * 4);
+      benchmark::DoNotOptimize(to_.data());
+      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    }
+    samples_.push_back(best);
   }
-  return best;
-}
+  double Median() const { return Sorted()[samples_.size() / 2]; }
+  double Lowest() const { return Sorted().front(); }
+  double Highest() const { return Sorted().back(); }
+
+ private:
+  std::vector<double> Sorted() const {
+    std::vector<double> s = samples_;
+    std::sort(s.begin(), s.end());
+    return s;
+  }
+  std::vector<uint32_t> from_, to_;
+  std::vector<double> samples_;
+};
+
+constexpr long kFramesPerCopySample = 250;
+constexpr int kCopiesPerSample = 8;
 
 // Which part of the show a frame belongs to, read from the scenes' records after the frame.
 std::string PhaseOf() {
@@ -63,8 +85,9 @@ std::string PhaseOf() {
 class TimedPlatform : public HeadlessPlatform {
  public:
   TimedPlatform() : shown_(kScreenWidth * kScreenHeight) {
-    OnFrame([this](long) {
+    OnFrame([this](long frame) {
       samples_[PhaseOf()].push_back(lastFrame_);
+      if (frame % kFramesPerCopySample == 0) copy_.Sample(kCopiesPerSample);
       frameEnd_ = ThreadNanoseconds();
     });
   }
@@ -75,6 +98,7 @@ class TimedPlatform : public HeadlessPlatform {
   }
   void StartTiming() { frameEnd_ = ThreadNanoseconds(); }
   std::map<std::string, std::vector<double>> samples_;
+  FrameCopy copy_;
 
  private:
   std::vector<uint32_t> shown_;
@@ -87,7 +111,6 @@ void BM_ShowPhases(benchmark::State& state) {
     state.SkipWithError("the default show folder is missing; build the project first");
     return;
   }
-  const double m = MemcpyNanoseconds();
   if (const char* held = std::getenv("GIFT_BENCH_VECTORS")) {
     HoldVectorLevel(VectorLevel(std::clamp(std::atoi(held), 0, 3)));
   }
@@ -98,6 +121,8 @@ void BM_ShowPhases(benchmark::State& state) {
     ShowRun run(&platform);
     platform.StartTiming();
     RunShow();
+    const double m = platform.copy_.Median();
+    state.counters["M ns"] = m;
     double all = 0;
     for (auto& [phase, times] : platform.samples_) {
       for (double t : times) all += t;
@@ -118,10 +143,10 @@ void BM_ShowPhases(benchmark::State& state) {
                   state.counters[phase + " median"].value, state.counters[phase + " p99"].value,
                   times.size(), state.counters[phase + " share %"].value);
     }
-    std::printf("M = %.0f ns; all frames %.2f s of CPU; vector level %d\n", m, all / 1e9,
+    std::printf("M = %.0f ns (copies sampled through the run: %.0f to %.0f ns); all frames %.2f s of CPU; "
+                "vector level %d\n", m, platform.copy_.Lowest(), platform.copy_.Highest(), all / 1e9,
                 int(DrawingVectorLevel()));
   }
-  state.counters["M ns"] = m;
 }
 // One iteration only: the scenes' records start from program start once a process.
 BENCHMARK(BM_ShowPhases)->Iterations(1)->Unit(benchmark::kSecond);

@@ -12,6 +12,7 @@ constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
 }  // namespace
 
 bool BeginBlending() {
+  WriteOutBase();
   CanvasState& canvas = Canvas();
   if (!canvas.blendBuffer) {
     canvas.blendBuffer.reset(new (std::nothrow) uint32_t[kScreenPixels]);
@@ -30,12 +31,13 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
   if (record == nullptr || Canvas().pixelsSkipped) return;
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
-  uint32_t* dst = Canvas().target + box.dstY * kScreenWidth + box.dstX;
+  uint32_t* dst = DrawingTarget() + box.dstY * kScreenWidth + box.dstX;
   MixRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height,
           std::clamp(level, 1, 255));
 }
 
 void EndBlending() {
+  WriteOutBase();
   CanvasState& canvas = Canvas();
   if (canvas.blendBuffer && !canvas.pixelsSkipped) {
     std::memcpy(canvas.backBuffer.data(), canvas.blendBuffer.get(),

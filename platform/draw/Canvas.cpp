@@ -50,13 +50,20 @@ const uint16_t* BlendTableRow(int i) {
   return table.rows[i];
 }
 
-uint32_t* BackBuffer() { return Canvas().backBuffer.data(); }
+uint32_t* BackBuffer() {
+  WriteOutBase();
+  return Canvas().backBuffer.data();
+}
 const GammaRamp& RampInForce() { return Canvas().rampInForce; }
 const GammaRamp& ReferenceRamp() { return Canvas().referenceRamp; }
 void SetDisplayActive(bool active) { Canvas().displayActive = active; }
-void ResetDrawingTarget() { Canvas().target = Canvas().backBuffer.data(); }
+void ResetDrawingTarget() {
+  WriteOutBase();
+  Canvas().target = Canvas().backBuffer.data();
+}
 
 void FreeAllPictures() {
+  WriteOutBase();
   CanvasState& canvas = Canvas();
   canvas.pictures.clear();
   canvas.blendBuffer.reset();
@@ -78,11 +85,6 @@ void ClearFrame(int r, int g, int b) {
   const uint32_t colour = static_cast<uint32_t>(ClampLevel(r)) << 16 |
                           static_cast<uint32_t>(ClampLevel(g)) << 8 |
                           static_cast<uint32_t>(ClampLevel(b));
-  uint32_t* target = Canvas().target;
-  // Black, the show's only clearing colour, is a byte fill: the C library's widest stores.
-  if (colour == 0) {
-    std::memset(target, 0, kScreenPixels * sizeof(uint32_t));
-  } else {
-    std::fill(target, target + kScreenPixels, colour);
-  }
+  // Written when something needs the pixels; a picture laid over the whole screen first saves it.
+  LayBaseColour(colour);
 }

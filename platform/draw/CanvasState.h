@@ -30,6 +30,21 @@ struct PictureRecord {
   std::string file;                   // name the picture was loaded from
 };
 
+// What the drawing target holds under everything drawn since, not yet written: a clearing colour
+// over the whole target, or the rows of an opaque picture that covers whole rows. Most frames clear
+// the screen and then cover it with a picture, or lay one picture over most of another; rows
+// covered again before anyone looks are never written twice. Whatever reads or draws into the
+// target writes the base out first (DrawingTarget, BackBuffer).
+struct FrameBase {
+  bool pending = false;
+  uint32_t* target = nullptr;                  // the buffer it lies on
+  int top = 0, bottom = 0;                     // the rows it covers
+  uint32_t colour = 0;                         // the rows' colour, when there is no picture
+  std::shared_ptr<const PictureData> picture;  // else the picture whose rows they are
+  int srcX = 0, srcY = 0;                      // its pixel on column 0 of row top
+  int columns = 0;                             // pixels a row, the target's width
+};
+
 // The software frame and everything drawn into it; a new one is a program-start canvas: black
 // buffers, no pictures, the identity ramp in force and an all-zero reference.
 struct CanvasState {
@@ -38,6 +53,7 @@ struct CanvasState {
   std::vector<uint32_t> backBuffer;        // kScreenWidth * kScreenHeight XRGB pixels
   std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
   uint32_t* target = nullptr;              // back buffer or blend buffer
+  FrameBase base;                          // laid on target, not yet written
   bool displayActive = true;               // false: DrawPicture / DrawKeyedPicture draw nothing
   bool pixelsSkipped = false;              // true: no drawing operation touches a pixel
   GammaRamp rampInForce;                   // the ramp the next frame is shown through
@@ -59,6 +75,16 @@ struct ClipBox {
 };
 // Nothing is visible when x >= 640, y >= 480, x <= -width or y <= -height; false then.
 bool ClipPicture(int width, int height, int x, int y, ClipBox& box);
+
+// Lays a clearing colour over the whole target.
+void LayBaseColour(uint32_t colour);
+// Lays an opaque picture placed as box, which spans the target's whole width; the rows of the base
+// before it that it leaves uncovered are written out.
+void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& box);
+// Writes the base out; the target then holds every pixel drawn so far.
+void WriteOutBase();
+// The target to draw into, with the base written out.
+uint32_t* DrawingTarget();
 
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
 // Entries reach 256 (T[255][255]), so they need 16 bits.

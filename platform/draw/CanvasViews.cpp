@@ -30,7 +30,10 @@ const uint32_t* PicturePixels(int picture) {
   return record == nullptr ? nullptr : record->data->pixels.data();
 }
 
-const uint32_t* BlendBuffer() { return Canvas().blendBuffer.get(); }
+const uint32_t* BlendBuffer() {
+  WriteOutBase();
+  return Canvas().blendBuffer.get();
+}
 
 bool DrawingToBlendBuffer() {
   return Canvas().blendBuffer && Canvas().target == Canvas().blendBuffer.get();

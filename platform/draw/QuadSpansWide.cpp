@@ -94,7 +94,8 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
 
 // The texels of the eight pixels at p.
 template <bool kOpaque>
-GIFT_WIDE inline __m256i Draw8(const int* texels, const Positions& p, const Constants& c,
+GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels, const Positions& p,
+                                                                const Constants& c,
                                __m256i d, int width) {
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);

@@ -119,7 +119,7 @@ void DrawQuad(int quad, int x, int y, int alpha) {
     const QuadCorner& c = record->corners[k];
     corners[k] = RasterCorner{c.x + static_cast<float>(x), c.y + static_cast<float>(y), c.u, c.v};
   }
-  DrawQuadStamped(corners, record->picture, a, Quads().bilinear, Canvas().target, Quads().stamp);
+  DrawQuadStamped(corners, record->picture, a, Quads().bilinear, DrawingTarget(), Quads().stamp);
 }
 
 // ---- Read-only views for tests ----

@@ -1,0 +1,124 @@
+// Clears and pictures across the whole width are written out only when something needs the
+// pixels: every sequence must still leave exactly the pixels that drawing each step at once gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/Canvas.h"
+#include "platform/Presentation.h"
+#include "tests/platform/canvas_fixture.h"
+
+namespace {
+
+using namespace canvas_fixture;
+
+// The frame as drawing each step at once leaves it.
+struct Eager {
+  std::vector<uint32_t> px = std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0);
+  void Fill(uint32_t c) { std::fill(px.begin(), px.end(), c); }
+  void Copy(const std::vector<uint32_t>& pic, int w, int h, int x, int y, bool keyed = false) {
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        const int sx = x + c, sy = y + r;
+        const uint32_t p = pic[size_t(r) * w + c];
+        if (sx < 0 || sy < 0 || sx >= kScreenWidth || sy >= kScreenHeight || (keyed && p == 0)) continue;
+        px[size_t(sy) * kScreenWidth + sx] = p;
+      }
+  }
+};
+
+class FrameBaseTest : public CanvasTest {
+ protected:
+  // Picture 1: 700 x 300 numbered; 2: 640 x 480 numbered, shifted; 3: 40 x 20 keyed sprite.
+  void SetUp() override {
+    wide_ = Numbered(700, 300);
+    full_ = Numbered(640, 480);
+    for (uint32_t& p : full_) p ^= 0x800000;
+    sprite_.assign(40 * 20, 0x00AA00);
+    for (int i = 0; i < 40; ++i) sprite_[i] = 0;  // first row transparent
+    Load(1, 700, 300, wide_);
+    Load(2, 640, 480, full_);
+    Load(3, 40, 20, sprite_);
+    // The pictures as loaded (24-bit files: the numbers keep their low 24 bits).
+    wide_.assign(PicturePixels(1), PicturePixels(1) + wide_.size());
+    full_.assign(PicturePixels(2), PicturePixels(2) + full_.size());
+  }
+  std::vector<uint32_t> wide_, full_, sprite_;
+};
+
+TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::function<void(Eager&)> expect;
+  };
+  const std::vector<Case> cases = {
+      {"clear, whole screen covered", [] { ClearFrame(0, 0, 0); DrawPicture(2, 0, 0); },
+       [&](Eager& e) { e.Fill(0); e.Copy(full_, 640, 480, 0, 0); }},
+      {"clear, picture dropping in from above",
+       [] { ClearFrame(9, 8, 7); DrawPicture(2, 0, -130); },
+       [&](Eager& e) { e.Fill(0x090807); e.Copy(full_, 640, 480, 0, -130); }},
+      {"picture sliding down over the next one",
+       [] { DrawPicture(2, 0, 0); DrawPicture(1, -30, 210); },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(wide_, 700, 300, -30, 210); }},
+      {"wider picture clipped at both sides, then a narrower one",
+       [] { ClearFrame(1, 2, 3); DrawPicture(1, -60, 100); DrawPicture(3, 600, 95); },
+       [&](Eager& e) { e.Fill(0x010203); e.Copy(wide_, 700, 300, -60, 100); e.Copy(sprite_, 40, 20, 600, 95); }},
+      {"keyed sprite over a laid picture",
+       [] { ClearFrame(0, 0, 0); DrawPicture(2, 0, 0); DrawKeyedPicture(3, 300, 470); },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 300, 470, true); }},
+      {"a clear after a picture wins", [] { DrawPicture(2, 0, 0); ClearFrame(255, 0, 0); },
+       [&](Eager& e) { e.Fill(0xFF0000); }},
+      {"three layers, each covering less",
+       [] { ClearFrame(0, 0, 5); DrawPicture(2, 0, -300); DrawPicture(1, -10, 400); },
+       [&](Eager& e) { e.Fill(5); e.Copy(full_, 640, 480, 0, -300); e.Copy(wide_, 700, 300, -10, 400); }},
+      {"picture freed and its number reloaded before the frame is read",
+       [this] { DrawPicture(2, 0, 0); FreePicture(2); LoadFilled(2, 640, 480, 0x123456); },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(BackBuffer(), BackBuffer() + kScreenWidth * kScreenHeight, 0u);
+    Eager e;
+    c.draw();
+    c.expect(e);
+    int wrong = 0;
+    for (size_t i = 0; i < e.px.size(); ++i) wrong += BackBuffer()[i] != e.px[i];
+    EXPECT_EQ(wrong, 0);
+    if (std::string(c.name).find("reloaded") != std::string::npos) Load(2, 640, 480, full_);
+  }
+}
+
+TEST_F(FrameBaseTest, BlendBufferAndQuadsSeeTheLaidBase) {
+  ASSERT_TRUE(BeginBlending());
+  ClearFrame(0, 0, 0);
+  DrawPicture(2, 0, 0);
+  DrawBlendedPicture(3, 0, 0, 255);  // mixes onto the laid picture, not onto stale pixels
+  EndBlending();
+  auto mixed = [](uint32_t s, uint32_t d) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+      const int v = BlendTable((s >> shift) & 255, 255) + BlendTable((d >> shift) & 255, 1);
+      out |= uint32_t(std::min(v, 255)) << shift;
+    }
+    return out;
+  };
+  EXPECT_EQ(At(5, 0), full_[5]);  // the sprite's black row is skipped by the mix
+  EXPECT_EQ(At(5, 1), mixed(0x00AA00, full_[640 + 5]));
+  EXPECT_EQ(At(100, 100), full_[100 * 640 + 100]);
+
+  LoadFilled(4, 32, 32, 0x0000FF, 4);  // a texture
+  BindQuad(0, 4);
+  ClearFrame(0, 50, 0);
+  BeginQuads();
+  DrawQuad(0, 10, 10, 255);
+  EndQuads();
+  EXPECT_EQ(At(0, 0), 0x003200u);
+  EXPECT_EQ(At(20, 20), 0x0000FFu);
+  EXPECT_EQ(At(639, 479), 0x003200u);
+}
+
+}  // namespace
