@@ -114,7 +114,7 @@ for dev in libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev 
   source_of[$dev]="$src"; version_of[$src]="$ver"
 done
 
-recipe=4   # bump when the way a library is configured below changes
+recipe=5   # bump when the way a library is configured below changes
 compiler="$($host-g++-posix --version | head -1)"
 key="$( { for s in $(printf '%s\n' "${!version_of[@]}" | sort); do echo "$s=${version_of[$s]}"; done
           echo "$compiler"; echo "recipe=$recipe"; } | sha256sum | cut -c1-16)"
@@ -278,6 +278,10 @@ step_libexif() {
 
 # The largest library by far: built at -O1 without debug information (mixing a few channels at
 # 44.1 kHz needs little speed), which roughly halves its build time.
+# Every source file starts with the library's common header (stdafx.h, with windows.h and its base
+# templates), over half of each compile: it is compiled once, with the very flags of the files,
+# and GCC takes the compiled form from the first include folder, the build folder (a compile
+# 4.5 s before, 2.5 s after). Where it does not fit, GCC reads the header itself: the same code.
 step_libopenmpt() {
   local src; src="$(fetch libopenmpt)"
   rm -rf "$deps/b-libopenmpt"; mkdir -p "$deps/b-libopenmpt"
@@ -287,6 +291,10 @@ step_libopenmpt() {
      --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
      CXX="$host-g++-posix" CC="$host-gcc-posix" CXXFLAGS="-O1 -g0" CFLAGS="-O1 -g0" >&2 &&
+   local flags &&
+   flags="$(make -n V=1 | sed -n '/--mode=compile .*soundlib\/Sndfile\.cpp/{s/.*--mode=compile [^ ]* //; s/ -c -o .*//; p; q}')" &&
+   [[ -n "$flags" ]] &&
+   eval "nice -n $niceness $host-g++-posix $flags -x c++-header $src/common/stdafx.h -o stdafx.h.gch" >&2 &&
    nice -n "$niceness" make -j"$jobs" >&2 && make install >&2)
 }
 
