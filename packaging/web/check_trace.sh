@@ -20,17 +20,32 @@ for f in 1 700 1500 3000 6000 12000 24000 36000 40000 48000 54000; do
   ((f <= frames)) && pngs+=(--png "$f:$work/RUN-$f.png")
 done
 
+# Sets children to the CPU seconds (user and system) of this shell's finished children. `times`
+# runs in this shell: in a command substitution it would count the subshell's children only.
+children_cpu() {
+  times >"$work/times"
+  children=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } } END { printf "%.1f", t }' \
+    "$work/times")
+}
+declare -A cpu
 run() {  # run NAME COMMAND...
   local name=$1
   shift
   local args=(--seed 1 --fps 100 --frames "$frames" --trace --wav "$work/$name.wav" "${pngs[@]//RUN/$name}")
-  local start=$SECONDS
+  local start=$SECONDS before
+  children_cpu
+  before=$children
   (cd "$show" && "$@" "${args[@]}" >"$work/$name.trace" 2>"$work/$name.err") ||
     { echo "check_trace: the $name runner failed:" >&2; tail -n 20 "$work/$name.err" >&2; exit 1; }
-  echo "check_trace: $name run took $((SECONDS - start)) s" >&2
+  children_cpu
+  cpu[$name]=$(awk -v a="$before" -v b="$children" 'BEGIN { printf "%.1f", b - a }')
+  echo "check_trace: $name run took $((SECONDS - start)) s, ${cpu[$name]} s of CPU" >&2
 }
 run native "$native"
 run web node "$web"
+# What WebAssembly costs over native code for the same show (frames, music and PNGs alike).
+echo "check_trace: the web runner took $(awk -v w="${cpu[web]}" -v n="${cpu[native]}" \
+  'BEGIN { printf "%.2f", n > 0 ? w / n : 0 }') times the native run's CPU" >&2
 
 status=0
 if ! cmp -s "$work/native.trace" "$work/web.trace"; then
