@@ -292,8 +292,8 @@ step_libopenmpt() {
      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
      CXX="$host-g++-posix" CC="$host-gcc-posix" CXXFLAGS="-O1 -g0" CFLAGS="-O1 -g0" >&2 &&
    local flags &&
-   flags="$(make -n V=1 | sed -n '/--mode=compile .*soundlib\/Sndfile\.cpp/{s/.*--mode=compile [^ ]* //; s/ -c -o .*//; p; q}')" &&
-   [[ -n "$flags" ]] &&
+   flags="$(make -n V=1 | sed -n '/--mode=compile .*soundlib\/Sndfile\.cpp/{s/.*--mode=compile [^ ]* //; s/ -c -o .*//; p}')" &&
+   flags="${flags%%$'\n'*}" && [[ -n "$flags" ]] &&
    eval "nice -n $niceness $host-g++-posix $flags -x c++-header $src/common/stdafx.h -o stdafx.h.gch" >&2 &&
    nice -n "$niceness" make -j"$jobs" >&2 && make install >&2)
 }
