@@ -45,7 +45,7 @@ run native "$native"
 run web node "$web"
 # What WebAssembly costs over native code for the same show (frames, music and PNGs alike).
 echo "check_trace: the web runner took $(awk -v w="${cpu[web]}" -v n="${cpu[native]}" \
-  'BEGIN { printf "%.2f", n > 0 ? w / n : 0 }') times the native run's CPU" >&2
+  'BEGIN { printf "%.2f", (n > 0 ? w / n : 0) }') times the native run's CPU" >&2
 
 status=0
 if ! cmp -s "$work/native.trace" "$work/web.trace"; then
