@@ -92,11 +92,12 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
   return _mm256_i32gather_epi32(texels, index, 4);
 }
 
-// The texels of the eight pixels at p.
+// The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
+// constants through the stack for every eight pixels.
 template <bool kOpaque>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels, const Positions& p,
-                                                                const Constants& c,
-                               __m256i d, int width) {
+                                                                const Constants& c, __m256i d,
+                                                                int width) {
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
