@@ -1,6 +1,5 @@
 // The software frame: back buffer, drawing target, display state, blend table, start and release.
 #include <algorithm>
-#include <cstring>
 
 #include "platform/draw/CanvasState.h"
 #include "platform/Platform.h"

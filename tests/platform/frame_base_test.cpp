@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/draw/Canvas.h"
@@ -75,6 +74,7 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
       {"three layers, each covering less",
        [] { ClearFrame(0, 0, 5); DrawPicture(2, 0, -300); DrawPicture(1, -10, 400); },
        [&](Eager& e) { e.Fill(5); e.Copy(full_, 640, 480, 0, -300); e.Copy(wide_, 700, 300, -10, 400); }},
+      // Last: it leaves picture 2 replaced.
       {"picture freed and its number reloaded before the frame is read",
        [this] { DrawPicture(2, 0, 0); FreePicture(2); LoadFilled(2, 640, 480, 0x123456); },
        [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); }},
@@ -88,7 +88,6 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
     int wrong = 0;
     for (size_t i = 0; i < e.px.size(); ++i) wrong += BackBuffer()[i] != e.px[i];
     EXPECT_EQ(wrong, 0);
-    if (std::string(c.name).find("reloaded") != std::string::npos) Load(2, 640, 480, full_);
   }
 }
 
