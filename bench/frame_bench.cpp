@@ -108,6 +108,11 @@ void LoadScene() {
                                     Blob(64, 0, 10 + n)).c_str(), kLoadTexture);
     BindQuad(n + 1, n + 3);
   }
+  for (int n = 0; n < 3; ++n) {
+    LoadPicture(n + 11, WritePicture("petal" + std::to_string(n) + ".scr", 32, 32,
+                                     Blob(32, 0, 30 + n)).c_str(), kLoadTexture);
+    BindQuad(n + 9, n + 11);
+  }
   for (int g = 0; g < 16; ++g) {
     LoadPicture(224 + g, WritePicture("glyph" + std::to_string(g) + ".scr", 48, 48,
                                       Blob(48, 0xFEFEFE, 40 + g)).c_str(), kLoadOrdinary);
@@ -162,8 +167,23 @@ void DrawStars(int frame, bool turned = true) {
   EndQuads();
 }
 
+// The frame shown as the show presents it: rows nobody drew over are read where they lie.
 void ShowThroughGamma(std::vector<uint32_t>& screen) {
-  CopyThroughRamp(BackBuffer(), screen.data(), kFramePixels, RampInForce());
+  CopyRowsThroughRamp(ShownRows(), screen.data(), kScreenWidth, RampInForce());
+}
+
+// The farewell's petals: 23 turned 32 x 32 textures of 28 to 32 pixels, a third to a half opaque,
+// spread over the screen.
+void DrawPetals(int frame) {
+  BeginQuads();
+  for (int k = 0; k < 23; ++k) {
+    const int quad = 9 + k % 3;
+    const int size = 28 + k % 5;
+    SizeQuad(quad, size, size);
+    TurnQuad(quad, 235 + (k * 7 + frame) % 30, 0);
+    DrawQuad(quad, (k * 97 + frame) % 640 - 24, (k * 41 + frame * 2) % 500 - 20, 32 + (k * 37) % 96);
+  }
+  EndQuads();
 }
 
 void TypicalFrame(int frame, std::vector<uint32_t>& screen) {
@@ -315,6 +335,15 @@ void PartBigRose(int frame, std::vector<uint32_t>&) {
 }
 void PartFreshStars(int frame, std::vector<uint32_t>&) { DrawFreshStars(frame); }
 void PartClear(int, std::vector<uint32_t>&) { ClearFrame(0, 0, 0); }
+void PartPetals(int frame, std::vector<uint32_t>&) { DrawPetals(frame); }
+
+// The farewell: the background, the petals over it, the fade's ramp.
+void FarewellFrame(int frame, std::vector<uint32_t>& screen) {
+  DrawPicture(260, 0, 0);
+  DrawPetals(frame);
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
 
 BENCHMARK(BM_FrameCopyM)->MinTime(0.5);
 BENCHMARK(BM_Frame<PartBackground>)->Name("Part/Background");
@@ -324,6 +353,7 @@ BENCHMARK(BM_FrameAt<PartStars>)->Name("Part/Stars")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartStarsUnturned>)->Name("Part/StarsUnturned")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartFreshStars>)->Name("Part/FreshStars")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartPulse>)->Name("Part/Pulse")->DenseRange(0, 3);
+BENCHMARK(BM_FrameAt<PartPetals>)->Name("Part/Petals")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartRose>)->Name("Part/Rose")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartBigRose>)->Name("Part/BigRose")->DenseRange(0, 3);
 BENCHMARK(BM_FrameAt<PartGamma>)->Name("Part/GammaFade")->DenseRange(0, 3);
@@ -331,6 +361,7 @@ BENCHMARK(BM_Frame<TypicalFrame>)->Name("TypicalFrame")->MinTime(1.0);
 BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
 BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<FarewellFrame>)->Name("FarewellFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 
 }  // namespace

@@ -91,10 +91,10 @@ class TimedPlatform : public HeadlessPlatform {
       frameEnd_ = ThreadNanoseconds();
     });
   }
-  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override {
-    CopyThroughRamp(pixels, shown_.data(), shown_.size(), ramp);
+  void ShowFrame(const FrameRows& frame, const GammaRamp& ramp) override {
+    CopyRowsThroughRamp(frame, shown_.data(), kScreenWidth, ramp);
     lastFrame_ = ThreadNanoseconds() - frameEnd_;
-    HeadlessPlatform::ShowFrame(pixels, ramp);
+    HeadlessPlatform::ShowFrame(frame, ramp);
   }
   void StartTiming() { frameEnd_ = ThreadNanoseconds(); }
   std::map<std::string, std::vector<double>> samples_;

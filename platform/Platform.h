@@ -4,7 +4,7 @@
 // generator) are shared by every realisation and live beside this table, not in it.
 #pragma once
 #include <cstdint>
-#include "platform/draw/Gamma.h"
+#include "platform/draw/Canvas.h"
 
 class Platform {
  public:
@@ -24,8 +24,9 @@ class Platform {
   virtual bool IsActive() = 0;
   // True once the viewer asked to close the window; the keyboard then reports Escape held.
   virtual bool QuitRequested() = 0;
-  // Shows the 640 x 480 XRGB back buffer through the ramp, waiting for the vertical retrace.
-  virtual void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) = 0;
+  // Shows the 640 x 480 XRGB frame through the ramp, waiting for the vertical retrace. The rows stay
+  // valid until FrameDone.
+  virtual void ShowFrame(const FrameRows& frame, const GammaRamp& ramp) = 0;
   // Called last by every PresentFrame, shown or not: one frame of show time has passed.
   virtual void FrameDone() {}
 

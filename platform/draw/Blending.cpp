@@ -31,7 +31,7 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
   if (record == nullptr || Canvas().pixelsSkipped) return;
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
-  uint32_t* dst = DrawingTarget() + box.dstY * kScreenWidth + box.dstX;
+  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height) + box.dstY * kScreenWidth + box.dstX;
   MixRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height,
           std::clamp(level, 1, 255));
 }

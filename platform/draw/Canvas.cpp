@@ -57,8 +57,11 @@ const GammaRamp& RampInForce() { return Canvas().rampInForce; }
 const GammaRamp& ReferenceRamp() { return Canvas().referenceRamp; }
 void SetDisplayActive(bool active) { Canvas().displayActive = active; }
 void ResetDrawingTarget() {
+  CanvasState& canvas = Canvas();
+  // A base on the back buffer stays laid: the frame shown read it where it lies.
+  if (canvas.target == canvas.backBuffer.data()) return;
   WriteOutBase();
-  Canvas().target = Canvas().backBuffer.data();
+  canvas.target = canvas.backBuffer.data();
 }
 
 void FreeAllPictures() {

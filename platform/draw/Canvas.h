@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
 #include "platform/draw/Gamma.h"
 
 constexpr int kScreenWidth = 640;
@@ -24,6 +26,19 @@ void SetPixelsSkipped(bool skipped);
 void ResetDrawingTarget();
 // Frees every picture and the blend buffer and puts the identity ramp in force (CloseShowScreen).
 void FreeAllPictures();
+// A frame as its rows, 640 pixels each. Rows nobody has drawn over since a clear or a picture across
+// the whole width are read from the picture or a row of the colour, not written out first.
+struct FrameRows {
+  const uint32_t* row[kScreenHeight];
+};
+// The frame as it would be shown now. Valid until the next drawing operation.
+const FrameRows& ShownRows();
+// The frame's pixels in one block: the rows themselves when they lie end to end, else copied into
+// scratch (which then holds kScreenWidth * kScreenHeight pixels).
+const uint32_t* GatherRows(const FrameRows& frame, std::vector<uint32_t>& scratch);
+// CopyThroughRamp of every row into dst, whose rows lie dstPitch pixels apart.
+void CopyRowsThroughRamp(const FrameRows& frame, uint32_t* dst, size_t dstPitch,
+                         const GammaRamp& ramp);
 // Copies count pixels from src to dst, each channel mapped through the ramp (entry >> 8).
 void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp);
 // The same copy into R, G, B, A bytes (A = 255), as a browser's ImageData holds them.

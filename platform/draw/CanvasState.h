@@ -1,5 +1,6 @@
 // The drawing state shared by the canvas, picture, blending, quad and gamma files of platform/.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,11 +35,13 @@ struct PictureRecord {
 // over the whole target, or the rows of an opaque picture that covers whole rows. Most frames clear
 // the screen and then cover it with a picture, or lay one picture over most of another; rows
 // covered again before anyone looks are never written twice. Whatever reads or draws into the
-// target writes the base out first (DrawingTarget, BackBuffer).
+// target writes the base out first (DrawingTarget, BackBuffer); a drawing that knows its rows writes
+// out only those (DrawingTargetRows), and showing the frame reads the rest where they lie.
 struct FrameBase {
   bool pending = false;
   uint32_t* target = nullptr;                  // the buffer it lies on
   int top = 0, bottom = 0;                     // the rows it covers
+  std::bitset<kScreenHeight> written;          // rows already written into the target
   uint32_t colour = 0;                         // the rows' colour, when there is no picture
   std::shared_ptr<const PictureData> picture;  // else the picture whose rows they are
   int srcX = 0, srcY = 0;                      // its pixel on column 0 of row top
@@ -54,6 +57,8 @@ struct CanvasState {
   std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
   uint32_t* target = nullptr;              // back buffer or blend buffer
   FrameBase base;                          // laid on target, not yet written
+  FrameRows shown;                         // the rows ShownRows answered last
+  std::vector<uint32_t> colourRow;         // a row of the base's colour, for shown rows
   bool displayActive = true;               // false: DrawPicture / DrawKeyedPicture draw nothing
   bool pixelsSkipped = false;              // true: no drawing operation touches a pixel
   GammaRamp rampInForce;                   // the ramp the next frame is shown through
@@ -85,6 +90,9 @@ void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& 
 void WriteOutBase();
 // The target to draw into, with the base written out.
 uint32_t* DrawingTarget();
+// The target to draw into rows top..bottom - 1 of (clipped to the screen), with the base written
+// out on those rows.
+uint32_t* DrawingTargetRows(int top, int bottom);
 
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
 // Entries reach 256 (T[255][255]), so they need 16 bits.

@@ -169,6 +169,18 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
   CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
 }
 
+void CopyRowsThroughRamp(const FrameRows& frame, uint32_t* dst, size_t dstPitch,
+                         const GammaRamp& ramp) {
+  // Rows that lie end to end in both frames go through in one copy.
+  const bool dstWhole = dstPitch == kScreenWidth;
+  for (int y = 0; y < kScreenHeight;) {
+    int end = y + 1;
+    while (dstWhole && end < kScreenHeight && frame.row[end] == frame.row[end - 1] + kScreenWidth) ++end;
+    CopyThroughRamp(frame.row[y], dst + size_t(y) * dstPitch, size_t(end - y) * kScreenWidth, ramp);
+    y = end;
+  }
+}
+
 void CopyThroughRampToRgba(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
   const RampTables& tables = TablesFor(ramp);
   size_t i = 0;

@@ -109,6 +109,22 @@ void TurnQuad(int quad, int angle, int mode) {
   }
 }
 
+namespace {
+// The drawing target with the base written out on the rows the corners span, and a row more on
+// each side; all of it when a corner is not finite.
+uint32_t* QuadTarget(const RasterCorner corners[4]) {
+  float top = corners[0].y, bottom = corners[0].y;
+  for (int k = 0; k < 4; ++k) {
+    if (!std::isfinite(corners[k].y)) return DrawingTarget();
+    top = std::min(top, corners[k].y);
+    bottom = std::max(bottom, corners[k].y);
+  }
+  const float limit = kScreenHeight + 2;
+  return DrawingTargetRows(static_cast<int>(std::floor(std::clamp(top, -limit, limit))) - 1,
+                           static_cast<int>(std::ceil(std::clamp(bottom, -limit, limit))) + 1);
+}
+}  // namespace
+
 void DrawQuad(int quad, int x, int y, int alpha) {
   const QuadRecord* record = FindQuad(quad);
   if (record == nullptr || Canvas().pixelsSkipped) return;
@@ -119,7 +135,7 @@ void DrawQuad(int quad, int x, int y, int alpha) {
     const QuadCorner& c = record->corners[k];
     corners[k] = RasterCorner{c.x + static_cast<float>(x), c.y + static_cast<float>(y), c.u, c.v};
   }
-  DrawQuadStamped(corners, record->picture, a, Quads().bilinear, DrawingTarget(), Quads().stamp);
+  DrawQuadStamped(corners, record->picture, a, Quads().bilinear, QuadTarget(corners), Quads().stamp);
 }
 
 // ---- Read-only views for tests ----

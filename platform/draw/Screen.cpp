@@ -75,7 +75,7 @@ void PresentFrame() {
   platform.PumpEvents();
   const bool active = platform.IsActive();
   SetDisplayActive(active);
-  if (active) platform.ShowFrame(BackBuffer(), RampInForce());
+  if (active) platform.ShowFrame(ShownRows(), RampInForce());
   // The retrace paces a display running at the asked rate; any other display is held to the cap.
   // A frame not shown has no retrace to wait for, so the cap holds it too: the scenes go on at
   // their usual pace while the show is in the background.

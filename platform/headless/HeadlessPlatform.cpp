@@ -23,8 +23,8 @@ struct HeadlessPlatform::State {
   uint8_t keys[256] = {};          // key states by scan code, non-zero = down
   long frameLimit = -1;            // frames after which the run ends; -1: none
   std::function<void(long)> onFrame;
-  std::function<void(long, const uint32_t*, const GammaRamp&)> onFrameShown;
-  const uint32_t* shownPixels = nullptr;  // the frame ShowFrame had this frame; null: none
+  std::function<void(long, const FrameRows&, const GammaRamp&)> onFrameShown;
+  const FrameRows* shownRows = nullptr;    // the frame ShowFrame had this frame; null: none
   const GammaRamp* shownRamp = nullptr;
   std::function<void(const int16_t*, size_t)> onAudio;
   std::set<std::string> failing;   // Start operations made to fail
@@ -61,7 +61,7 @@ void HeadlessPlatform::ScriptKey(long frame, int code, bool down) {
 
 void HeadlessPlatform::SetFrameLimit(long frames) { state_->frameLimit = frames; }
 void HeadlessPlatform::OnFrame(std::function<void(long)> callback) { state_->onFrame = std::move(callback); }
-void HeadlessPlatform::OnFrameShown(std::function<void(long, const uint32_t*, const GammaRamp&)> callback) {
+void HeadlessPlatform::OnFrameShown(std::function<void(long, const FrameRows&, const GammaRamp&)> callback) {
   state_->onFrameShown = std::move(callback);
 }
 void HeadlessPlatform::OnAudio(std::function<void(const int16_t*, size_t)> callback) {
@@ -97,9 +97,9 @@ bool HeadlessPlatform::QuitRequested() {
   return state_->frameLimit >= 0 && state_->frames >= state_->frameLimit;
 }
 
-void HeadlessPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
+void HeadlessPlatform::ShowFrame(const FrameRows& frame, const GammaRamp& ramp) {
   ++state_->displayed;
-  state_->shownPixels = pixels;
+  state_->shownRows = &frame;
   state_->shownRamp = &ramp;
 }
 
@@ -113,8 +113,8 @@ void HeadlessPlatform::FrameDone() {
   Music().Render(s.audio.data(), static_cast<int>(count), 0);
   MusicPlatform::FrameDone();
   if (s.onAudio) s.onAudio(s.audio.data(), count);
-  if (s.onFrameShown && s.shownPixels != nullptr) s.onFrameShown(s.frames, s.shownPixels, *s.shownRamp);
-  s.shownPixels = nullptr;
+  if (s.onFrameShown && s.shownRows != nullptr) s.onFrameShown(s.frames, *s.shownRows, *s.shownRamp);
+  s.shownRows = nullptr;
   s.shownRamp = nullptr;
   if (s.onFrame) s.onFrame(s.frames);
 }

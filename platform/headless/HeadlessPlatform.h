@@ -26,8 +26,8 @@ class HeadlessPlatform : public MusicPlatform {
   // Called at the end of every PresentFrame with the number of the frame just presented.
   void OnFrame(std::function<void(long frame)> callback);
   // Called at the end of every PresentFrame that showed its frame (the window active), before
-  // OnFrame, with the frame's pixels (640 x 480, 0x00RRGGBB) and the ramp it was shown through.
-  void OnFrameShown(std::function<void(long frame, const uint32_t* pixels, const GammaRamp& ramp)> callback);
+  // OnFrame, with the frame's rows (640 x 480, 0x00RRGGBB) and the ramp it was shown through.
+  void OnFrameShown(std::function<void(long frame, const FrameRows& rows, const GammaRamp& ramp)> callback);
   // Receives the music as heard, volume applied: 16-bit stereo interleaved, 44,100 Hz.
   void OnAudio(std::function<void(const int16_t* samples, size_t frames)> callback);
   // Makes the named Start operation fail: "graphics", "keyboard", "quads", "sound", "music", "screen".
@@ -56,7 +56,7 @@ class HeadlessPlatform : public MusicPlatform {
   void PumpEvents() override;
   bool IsActive() override;
   bool QuitRequested() override;
-  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
+  void ShowFrame(const FrameRows& frame, const GammaRamp& ramp) override;
   void FrameDone() override;
   uint32_t TickCount() override;
   uint64_t CounterFrequency() override;

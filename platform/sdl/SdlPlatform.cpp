@@ -147,15 +147,13 @@ void SdlPlatform::PumpEvents() {
 bool SdlPlatform::IsActive() { return active_ && window_ != nullptr; }
 bool SdlPlatform::QuitRequested() { return quit_; }
 
-void SdlPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
+void SdlPlatform::ShowFrame(const FrameRows& frame, const GammaRamp& ramp) {
   if (texture_ == nullptr) return;
   void* target = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
   // The gamma ramp is folded into the one copy the frame needs anyway.
-  for (int y = 0; y < kScreenHeight; ++y)
-    CopyThroughRamp(pixels + y * kScreenWidth,
-                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch), kScreenWidth, ramp);
+  CopyRowsThroughRamp(frame, static_cast<uint32_t*>(target), size_t(pitch) / sizeof(uint32_t), ramp);
   SDL_UnlockTexture(texture_);
   SDL_RenderClear(renderer_);  // the bars beside the picture
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -24,7 +24,7 @@ class SdlPlatform : public MusicPlatform {
   void PumpEvents() override;
   bool IsActive() override;
   bool QuitRequested() override;
-  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
+  void ShowFrame(const FrameRows& frame, const GammaRamp& ramp) override;
 
   uint32_t TickCount() override;
   uint64_t CounterFrequency() override;

@@ -154,8 +154,10 @@ void WebPlatform::PumpEvents() {}  // the page delivers its events between frame
 bool WebPlatform::IsActive() { return screenOpen_ && !runningAhead_ && gift_page_visible() != 0; }
 bool WebPlatform::QuitRequested() { return quit_; }
 
-void WebPlatform::ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) {
+void WebPlatform::ShowFrame(const FrameRows& frame, const GammaRamp& ramp) {
   if (!screenOpen_) return;
+  // The page reads the frame as one block.
+  const uint32_t* pixels = GatherRows(frame, gathered_);
   const uint32_t* rgba = nullptr;
   double convertMs = 0;
   if (gift_page_takes_raw_frame() == 0) {

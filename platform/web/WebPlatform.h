@@ -42,7 +42,7 @@ class WebPlatform : public MusicPlatform {
   void PumpEvents() override;
   bool IsActive() override;
   bool QuitRequested() override;
-  void ShowFrame(const uint32_t* pixels, const GammaRamp& ramp) override;
+  void ShowFrame(const FrameRows& frame, const GammaRamp& ramp) override;
   void FrameDone() override;
   int GetMusicPosition() override;  // also noted for the page's figures
 
@@ -79,6 +79,7 @@ class WebPlatform : public MusicPlatform {
   int aheadOrder_ = -1;            // running ahead ends at this order position, or
   long aheadLimit_ = -1;           // ... after these frames
   int catchUp_ = 0;                // frames to make, unwaited, before the music goes on after a hold
+  std::vector<uint32_t> gathered_;  // the frame's rows in one block, when they lie apart
   std::vector<uint32_t> rgba_;     // the frame through the ramp, as a 2D canvas takes it (RGBA bytes)
 
   // ---- Keyboard ----

@@ -74,6 +74,12 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
       {"three layers, each covering less",
        [] { ClearFrame(0, 0, 5); DrawPicture(2, 0, -300); DrawPicture(1, -10, 400); },
        [&](Eager& e) { e.Fill(5); e.Copy(full_, 640, 480, 0, -300); e.Copy(wide_, 700, 300, -10, 400); }},
+      {"sprite on a clear, then a picture over the rows below it",
+       [] { ClearFrame(1, 2, 3); DrawKeyedPicture(3, 300, 10); DrawPicture(2, 0, 200); },
+       [&](Eager& e) { e.Fill(0x010203); e.Copy(sprite_, 40, 20, 300, 10, true); e.Copy(full_, 640, 480, 0, 200); }},
+      {"sprites on two bands of a laid picture",
+       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 0, -5); DrawKeyedPicture(3, 620, 300); },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 0, -5, true); e.Copy(sprite_, 40, 20, 620, 300, true); }},
       // Last: it leaves picture 2 replaced.
       {"picture freed and its number reloaded before the frame is read",
        [this] { DrawPicture(2, 0, 0); FreePicture(2); LoadFilled(2, 640, 480, 0x123456); },
@@ -85,8 +91,12 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
     Eager e;
     c.draw();
     c.expect(e);
-    int wrong = 0;
+    // The frame as shown reads unwritten rows where they lie; then written out, it is the same.
+    int wrongShown = 0, wrong = 0;
+    const FrameRows& shown = ShownRows();
+    for (size_t i = 0; i < e.px.size(); ++i) wrongShown += shown.row[i / 640][i % 640] != e.px[i];
     for (size_t i = 0; i < e.px.size(); ++i) wrong += BackBuffer()[i] != e.px[i];
+    EXPECT_EQ(wrongShown, 0);
     EXPECT_EQ(wrong, 0);
   }
 }
@@ -115,6 +125,11 @@ TEST_F(FrameBaseTest, BlendBufferAndQuadsSeeTheLaidBase) {
   BeginQuads();
   DrawQuad(0, 10, 10, 255);
   EndQuads();
+  const FrameRows& shown = ShownRows();  // only the quad's rows were written out
+  EXPECT_EQ(shown.row[0][0], 0x003200u);
+  EXPECT_EQ(shown.row[20][20], 0x0000FFu);
+  EXPECT_EQ(shown.row[20][100], 0x003200u);
+  EXPECT_EQ(shown.row[479][639], 0x003200u);
   EXPECT_EQ(At(0, 0), 0x003200u);
   EXPECT_EQ(At(20, 20), 0x0000FFu);
   EXPECT_EQ(At(639, 479), 0x003200u);

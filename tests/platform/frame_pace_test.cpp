@@ -37,9 +37,9 @@ class PacedPlatform : public HeadlessPlatform {
     now += ticks * sleepTimes / sleepShare;
   }
   void PumpEvents() override { calls.push_back("PumpEvents"); }
-  void ShowFrame(const uint32_t* p, const GammaRamp& r) override {
+  void ShowFrame(const FrameRows& f, const GammaRamp& r) override {
     calls.push_back("ShowFrame");
-    HeadlessPlatform::ShowFrame(p, r);
+    HeadlessPlatform::ShowFrame(f, r);
   }
   void FrameDone() override {
     calls.push_back("FrameDone");

@@ -75,8 +75,8 @@ ShowLength RunAt(int fps, FlashAnalyser* flash) {
   std::vector<uint32_t> shown;
   if (flash != nullptr) {
     shown.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    platform.OnFrameShown([&](long, const uint32_t* pixels, const GammaRamp& ramp) {
-      CopyThroughRamp(pixels, shown.data(), shown.size(), ramp);
+    platform.OnFrameShown([&](long, const FrameRows& rows, const GammaRamp& ramp) {
+      CopyRowsThroughRamp(rows, shown.data(), kScreenWidth, ramp);
       flash->AddFrame(shown.data(), ShowMoment());
     });
   }

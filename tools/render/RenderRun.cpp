@@ -40,13 +40,13 @@ double PlayOnce(const RenderOptions& options, uint32_t seed, HeadlessPlatform& p
   platform.OnAudio([&](const int16_t* samples, size_t frames) {
     for (auto& sink : sinks) sink->Sound(samples, frames);
   });
-  platform.OnFrameShown([&](long frame, const uint32_t* pixels, const GammaRamp& ramp) {
+  platform.OnFrameShown([&](long frame, const FrameRows& rows, const GammaRamp& ramp) {
     bool wanted = false;
     for (const auto& sink : sinks) wanted = wanted || sink->WantsFrame(frame);
     if (!wanted) return;
     // The frame as the viewer sees it: the back buffer through the ramp it was shown with.
     const auto copyStart = std::chrono::steady_clock::now();
-    CopyThroughRamp(pixels, shown.data(), shown.size(), ramp);
+    CopyRowsThroughRamp(rows, shown.data(), kScreenWidth, ramp);
     gammaSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - copyStart).count();
     for (auto& sink : sinks)
       if (sink->WantsFrame(frame)) sink->Frame(frame, shown.data());
