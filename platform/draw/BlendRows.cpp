@@ -50,8 +50,8 @@ const ShareTable& Shares() {
 }
 
 // The definition: the table's two columns, looked up for each channel.
-void MixRowsPlain(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                  int rows, int level) {
+void MixRowsPlain(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                  int dstStride, int width, int rows, int level) {
   uint16_t picture[256], target[256];
   for (int i = 0; i < 256; ++i) {
     picture[i] = BlendTableRow(i)[level];
@@ -60,14 +60,18 @@ void MixRowsPlain(const uint32_t* src, int srcStride, uint32_t* dst, int dstStri
   for (int row = 0; row < rows; ++row) {
     for (int i = 0; i < width; ++i) {
       const uint32_t s = src[i];
-      if (s == 0) continue;
-      const uint32_t d = dst[i];
+      const uint32_t d = under[i];
+      if (s == 0) {
+        dst[i] = d;
+        continue;
+      }
       const uint32_t r = std::min(255u, uint32_t{picture[s >> 16 & 255]} + target[(d >> 16) & 255]);
       const uint32_t g = std::min(255u, uint32_t{picture[(s >> 8) & 255]} + target[(d >> 8) & 255]);
       const uint32_t b = std::min(255u, uint32_t{picture[s & 255]} + target[d & 255]);
       dst[i] = r << 16 | g << 8 | b;
     }
     src += srcStride;
+    under += dstStride;
     dst += dstStride;
   }
 }
@@ -82,6 +86,11 @@ bool BlendShareOf(int j, BlendShare& share) {
 
 void MixRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
              int width, int rows, int level) {
+  MixRowsOver(vectors, src, srcStride, dst, dst, dstStride, width, rows, level);
+}
+
+void MixRowsOver(VectorLevel vectors, const uint32_t* src, int srcStride, const uint32_t* under,
+                 uint32_t* dst, int dstStride, int width, int rows, int level) {
   level = std::clamp(level, 1, 255);
   vectors = std::min(vectors, ProcessorVectorLevel());
   MixShares shares{};
@@ -90,13 +99,13 @@ void MixRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* 
 #if defined(__x86_64__)
   // Byte permutes (AVX-512 VBMI) look the table up no faster than AVX2 works it out.
   if (vectors >= VectorLevel::k256 && arithmetic) {
-    MixRows256(src, srcStride, dst, dstStride, width, rows, shares);
+    MixRows256(src, srcStride, under, dst, dstStride, width, rows, shares);
     return;
   }
 #endif
   if (vectors >= VectorLevel::k128 && arithmetic) {
-    MixRows128(src, srcStride, dst, dstStride, width, rows, shares);
+    MixRows128(src, srcStride, under, dst, dstStride, width, rows, shares);
     return;
   }
-  MixRowsPlain(src, srcStride, dst, dstStride, width, rows, level);
+  MixRowsPlain(src, srcStride, under, dst, dstStride, width, rows, level);
 }

@@ -21,16 +21,20 @@ bool BlendShareOf(int j, BlendShare& share);
 // processor's level (DrawingVectorLevel() in the show; tests compare every level).
 void MixRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
              int width, int rows, int level);
+// The same mix read from under and written to dst, both dstStride pixels a row (under may be dst):
+// black picture pixels copy the pixel under them.
+void MixRowsOver(VectorLevel vectors, const uint32_t* src, int srcStride, const uint32_t* under,
+                 uint32_t* dst, int dstStride, int width, int rows, int level);
 
 // The loops behind MixRows, for the levels this build has.
 struct MixShares {
   BlendShare picture;  // column level
   BlendShare target;   // column 256 - level
 };
-void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, MixShares shares);
-void MixRows256(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, MixShares shares);
+void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                int dstStride, int width, int rows, MixShares shares);
+void MixRows256(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                int dstStride, int width, int rows, MixShares shares);
 // One pixel by the shares: what the vector loops do for the pixels after their last full vector.
 inline uint32_t MixPixel(uint32_t s, uint32_t d, MixShares k) {
   uint32_t out = 0;

@@ -17,8 +17,8 @@ inline v128_t Share(v128_t x, v128_t multiplier, uint32_t shift) {
 
 }  // namespace
 
-void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, MixShares k) {
+void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                int dstStride, int width, int rows, MixShares k) {
   const v128_t pm = wasm_u16x8_splat(k.picture.multiplier);
   const v128_t tm = wasm_u16x8_splat(k.target.multiplier);
   const uint32_t ps = static_cast<uint32_t>(k.picture.shift);
@@ -29,7 +29,7 @@ void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride
     int i = 0;
     for (; i + 4 <= width; i += 4) {
       const v128_t s = wasm_v128_load(src + i);
-      const v128_t d = wasm_v128_load(dst + i);
+      const v128_t d = wasm_v128_load(under + i);
       const v128_t lo = wasm_i16x8_add(Share(wasm_u16x8_extend_low_u8x16(s), pm, ps),
                                        Share(wasm_u16x8_extend_low_u8x16(d), tm, ts));
       const v128_t hi = wasm_i16x8_add(Share(wasm_u16x8_extend_high_u8x16(s), pm, ps),
@@ -39,22 +39,24 @@ void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride
       wasm_v128_store(dst + i, wasm_v128_bitselect(d, mixed, wasm_i32x4_eq(s, zero)));
     }
     for (; i < width; ++i) {
-      if (src[i] != 0) dst[i] = MixPixel(src[i], dst[i], k);
+      dst[i] = src[i] != 0 ? MixPixel(src[i], under[i], k) : under[i];
     }
     src += srcStride;
+    under += dstStride;
     dst += dstStride;
   }
 }
 
 #elif !defined(__x86_64__)
 
-void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, MixShares k) {
+void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                int dstStride, int width, int rows, MixShares k) {
   for (int row = 0; row < rows; ++row) {
     for (int i = 0; i < width; ++i) {
-      if (src[i] != 0) dst[i] = MixPixel(src[i], dst[i], k);
+      dst[i] = src[i] != 0 ? MixPixel(src[i], under[i], k) : under[i];
     }
     src += srcStride;
+    under += dstStride;
     dst += dstStride;
   }
 }

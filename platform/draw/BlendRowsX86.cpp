@@ -58,32 +58,32 @@ GIFT_AVX2 inline __m256i Mix8(__m256i s, __m256i d, const Shares256& k) {
   return _mm256_blendv_epi8(mixed, d, _mm256_cmpeq_epi32(s, zero));
 }
 
-void MixTail(const uint32_t* src, uint32_t* dst, int from, int width, MixShares k) {
-  for (int i = from; i < width; ++i) {
-    if (src[i] != 0) dst[i] = MixPixel(src[i], dst[i], k);
-  }
+void MixTail(const uint32_t* src, const uint32_t* under, uint32_t* dst, int from, int width,
+             MixShares k) {
+  for (int i = from; i < width; ++i) dst[i] = src[i] != 0 ? MixPixel(src[i], under[i], k) : under[i];
 }
 
 }  // namespace
 
-void MixRows128(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride, int width,
-                int rows, MixShares shares) {
+void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
+                int dstStride, int width, int rows, MixShares shares) {
   const Shares128 k = Operands128(shares);
   for (int row = 0; row < rows; ++row) {
     int i = 0;
     for (; i + 4 <= width; i += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Mix4(s, d, k));
     }
-    MixTail(src, dst, i, width, shares);
+    MixTail(src, under, dst, i, width, shares);
     src += srcStride;
+    under += dstStride;
     dst += dstStride;
   }
 }
 
-GIFT_AVX2 void MixRows256(const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
-                          int width, int rows, MixShares shares) {
+GIFT_AVX2 void MixRows256(const uint32_t* src, int srcStride, const uint32_t* under,
+                          uint32_t* dst, int dstStride, int width, int rows, MixShares shares) {
   const Shares256 k{_mm256_set1_epi16(static_cast<short>(shares.picture.multiplier)),
                     _mm256_set1_epi16(static_cast<short>(shares.target.multiplier)),
                     _mm_cvtsi32_si128(shares.picture.shift), _mm_cvtsi32_si128(shares.target.shift)};
@@ -91,11 +91,12 @@ GIFT_AVX2 void MixRows256(const uint32_t* src, int srcStride, uint32_t* dst, int
     int i = 0;
     for (; i + 8 <= width; i += 8) {
       const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Mix8(s, d, k));
     }
-    MixTail(src, dst, i, width, shares);
+    MixTail(src, under, dst, i, width, shares);
     src += srcStride;
+    under += dstStride;
     dst += dstStride;
   }
 }

@@ -69,6 +69,7 @@ void FreeAllPictures() {
   CanvasState& canvas = Canvas();
   canvas.pictures.clear();
   canvas.blendBuffer.reset();
+  canvas.spareBlendBuffer.reset();
   canvas.target = canvas.backBuffer.data();
   canvas.rampInForce = IdentityRamp();
 }

@@ -32,7 +32,8 @@ struct PictureRecord {
 };
 
 // What the drawing target holds under everything drawn since, not yet written: a clearing colour
-// over the whole target, or the rows of an opaque picture that covers whole rows. Most frames clear
+// over the whole target, the rows of an opaque picture that covers whole rows, or the blend
+// buffer's pixels laid on the back buffer. Most frames clear
 // the screen and then cover it with a picture, or lay one picture over most of another; rows
 // covered again before anyone looks are never written twice. Whatever reads or draws into the
 // target writes the base out first (DrawingTarget, BackBuffer); a drawing that knows its rows writes
@@ -42,10 +43,11 @@ struct FrameBase {
   uint32_t* target = nullptr;                  // the buffer it lies on
   int top = 0, bottom = 0;                     // the rows it covers
   std::bitset<kScreenHeight> written;          // rows already written into the target
-  uint32_t colour = 0;                         // the rows' colour, when there is no picture
-  std::shared_ptr<const PictureData> picture;  // else the picture whose rows they are
-  int srcX = 0, srcY = 0;                      // its pixel on column 0 of row top
+  uint32_t colour = 0;                         // the rows' colour, when there is no source
+  const uint32_t* source = nullptr;            // else the pixel on column 0 of row top
+  int stride = 0;                              // pixels from one source row to the next
   int columns = 0;                             // pixels a row, the target's width
+  std::shared_ptr<const PictureData> picture;  // the picture the source lies in, if any
 };
 
 // The software frame and everything drawn into it; a new one is a program-start canvas: black
@@ -55,6 +57,9 @@ struct CanvasState {
 
   std::vector<uint32_t> backBuffer;        // kScreenWidth * kScreenHeight XRGB pixels
   std::unique_ptr<uint32_t[]> blendBuffer; // same size; null until the first BeginBlending
+  // A second blend buffer, swapped with the first when a mix must leave the old pixels untouched
+  // for the back buffer's base; null until then.
+  std::unique_ptr<uint32_t[]> spareBlendBuffer;
   uint32_t* target = nullptr;              // back buffer or blend buffer
   FrameBase base;                          // laid on target, not yet written
   FrameRows shown;                         // the rows ShownRows answered last
@@ -86,6 +91,11 @@ void LayBaseColour(uint32_t colour);
 // Lays an opaque picture placed as box, which spans the target's whole width; the rows of the base
 // before it that it leaves uncovered are written out.
 void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& box);
+// Lays the 640 x 480 pixels at rows (the blend buffer) over the whole back buffer, and makes the
+// back buffer the target.
+void LayBaseBuffer(const uint32_t* rows);
+// True when the base's pixels lie in the 640 x 480 buffer at pixels.
+bool BaseReads(const uint32_t* pixels);
 // Writes the base out; the target then holds every pixel drawn so far.
 void WriteOutBase();
 // The target to draw into, with the base written out.

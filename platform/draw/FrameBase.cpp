@@ -6,16 +6,15 @@
 
 namespace {
 
-// The picture's pixels on one row the base covers.
+// The source's pixels on one row the base covers.
 const uint32_t* SourceRow(const FrameBase& base, int row) {
-  return base.picture->pixels.data() + size_t(base.srcY + row - base.top) * base.picture->width +
-         base.srcX;
+  return base.source + size_t(row - base.top) * size_t(base.stride);
 }
 
 // Writes the base's rows from..to - 1, all covered by it, into its target.
 void WriteRun(const FrameBase& base, int from, int to) {
   uint32_t* dst = base.target + size_t(from) * kScreenWidth;
-  if (!base.picture) {
+  if (!base.source) {
     const size_t count = size_t(to - from) * kScreenWidth;
     if (base.colour == 0) {
       std::memset(dst, 0, count * sizeof(uint32_t));  // black, the show's clear: a byte fill
@@ -28,11 +27,11 @@ void WriteRun(const FrameBase& base, int from, int to) {
   // The row's size is not a constant on purpose: a copy of known size is compiled into a string
   // move, several times slower here than the C library's copy.
   const size_t rowBytes = size_t(base.columns) * sizeof(uint32_t);
-  if (base.picture->width == base.columns) {  // a picture as wide as the screen: rows end to end
+  if (base.stride == base.columns) {  // a source as wide as the screen: its rows lie end to end
     std::memcpy(dst, src, rowBytes * size_t(to - from));
     return;
   }
-  for (int row = from; row < to; ++row, src += base.picture->width, dst += kScreenWidth) {
+  for (int row = from; row < to; ++row, src += base.stride, dst += kScreenWidth) {
     std::memcpy(dst, src, rowBytes);
   }
 }
@@ -64,8 +63,8 @@ void WriteOutBaseElsewhere() {
 void LayBaseColour(uint32_t colour) {
   WriteOutBaseElsewhere();
   CanvasState& canvas = Canvas();
-  canvas.base = FrameBase{true, canvas.target, 0, kScreenHeight, {}, colour, nullptr, 0, 0,
-                          kScreenWidth};
+  canvas.base = FrameBase{true, canvas.target, 0, kScreenHeight, {}, colour, nullptr, 0,
+                          kScreenWidth, nullptr};
 }
 
 void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& box) {
@@ -76,8 +75,25 @@ void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& 
     WriteRows(canvas.base, 0, top);
     WriteRows(canvas.base, bottom, kScreenHeight);
   }
-  canvas.base = FrameBase{true,     canvas.target, top,      bottom,   {},       0,
-                          picture,  box.srcX,      box.srcY, box.width};
+  const uint32_t* source = picture->pixels.data() + size_t(box.srcY) * picture->width + box.srcX;
+  canvas.base = FrameBase{true,   canvas.target,  top,       bottom, {}, 0,
+                          source, picture->width, box.width, picture};
+}
+
+void LayBaseBuffer(const uint32_t* rows) {
+  CanvasState& canvas = Canvas();
+  if (canvas.base.pending && canvas.base.target != canvas.backBuffer.data()) WriteOutBase();
+  canvas.target = canvas.backBuffer.data();
+  // Covers every row: whatever base lay on the back buffer before is never written.
+  canvas.base = FrameBase{true, canvas.target, 0, kScreenHeight, {}, 0, rows, kScreenWidth,
+                          kScreenWidth, nullptr};
+}
+
+bool BaseReads(const uint32_t* pixels) {
+  const FrameBase& base = Canvas().base;
+  if (!base.pending || base.source == nullptr) return false;
+  const auto at = reinterpret_cast<uintptr_t>(base.source), from = reinterpret_cast<uintptr_t>(pixels);
+  return at >= from && at < from + size_t(kScreenWidth) * kScreenHeight * sizeof(uint32_t);
 }
 
 void WriteOutBase() {
@@ -112,12 +128,12 @@ const FrameRows& ShownRows() {
   const FrameBase& base = canvas.base;
   if (!base.pending || base.target != back) return rows;
   const uint32_t* colour = nullptr;
-  if (!base.picture) {
+  if (!base.source) {
     canvas.colourRow.assign(kScreenWidth, base.colour);
     colour = canvas.colourRow.data();
   }
   for (int y = base.top; y < base.bottom; ++y) {
-    if (!base.written[size_t(y)]) rows.row[y] = base.picture ? SourceRow(base, y) : colour;
+    if (!base.written[size_t(y)]) rows.row[y] = base.source ? SourceRow(base, y) : colour;
   }
   return rows;
 }

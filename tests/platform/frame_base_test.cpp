@@ -101,6 +101,48 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
   }
 }
 
+// The blend buffer laid on the back buffer: shown where it lies, and a later mix leaves the pixels
+// the back buffer still reads untouched.
+TEST_F(FrameBaseTest, MixesFrameAfterFrameKeepTheShownPixels) {
+  auto mixed = [](uint32_t s, uint32_t d, int level) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+      const int v = BlendTable((s >> shift) & 255, level) + BlendTable((d >> shift) & 255, 256 - level);
+      out |= uint32_t(std::min(v, 255)) << shift;
+    }
+    return out;
+  };
+  const uint32_t first = mixed(0x00AA00, 0, 200);
+  ASSERT_TRUE(BeginBlending());
+  DrawBlendedPicture(3, 10, 10, 200);  // the sprite's rows 1..19 land on rows 11..29
+  EndBlending();
+  ResetDrawingTarget();
+  EXPECT_EQ(ShownRows().row[15][15], first);
+  EXPECT_EQ(ShownRows().row[10][15], 0u);  // its black first row is left out
+
+  ASSERT_TRUE(BeginBlending());
+  DrawBlendedPicture(3, 12, 12, 100);
+  // The back buffer still holds the last frame, not this mix.
+  EXPECT_EQ(At(15, 15), first);
+  EndBlending();
+  EXPECT_EQ(ShownRows().row[15][15], mixed(0x00AA00, first, 100));
+  EXPECT_EQ(ShownRows().row[15][11], first);  // left of the second mix: carried over
+  EXPECT_EQ(ShownRows().row[12][30], first);  // its black first row keeps the pixel under it
+  EXPECT_EQ(ShownRows().row[0][0], 0u);
+  EXPECT_EQ(At(15, 15), mixed(0x00AA00, first, 100));
+  EXPECT_EQ(At(15, 11), first);
+
+  // Drawn into between frames, the back buffer has the blend buffer's pixels under the sprite.
+  ASSERT_TRUE(BeginBlending());
+  DrawBlendedPicture(3, 12, 12, 100);
+  EndBlending();
+  DrawKeyedPicture(3, 100, 100);
+  const uint32_t twice = mixed(0x00AA00, mixed(0x00AA00, first, 100), 100);
+  EXPECT_EQ(ShownRows().row[15][15], twice);
+  EXPECT_EQ(ShownRows().row[101][100], 0x00AA00u);
+  EXPECT_EQ(At(15, 15), twice);
+}
+
 TEST_F(FrameBaseTest, BlendBufferAndQuadsSeeTheLaidBase) {
   ASSERT_TRUE(BeginBlending());
   ClearFrame(0, 0, 0);
