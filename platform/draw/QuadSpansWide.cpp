@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #define GIFT_WIDE __attribute__((target("avx2")))
 
@@ -36,13 +37,26 @@ GIFT_WIDE inline __m256i Blend8(__m256i src, __m256i dst, __m256i a, __m256i na)
   return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
 }
 
-// Positions of eight pixels in two halves of 64-bit lanes; see SpanSteps for the lane order.
+// Positions of eight pixels in two halves of 64-bit lanes; see SpanSteps for the lane order. u and
+// v repeat the first pixel's position.
 struct Positions {
   __m256i ua, ub, va, vb;
+  int64_t u, v;
 };
 
 struct Constants {
   __m256i du8, dv8, zero, maxU, maxV, width, key, a, na;
+  // For the two-row fetch: what the first pixel's position needs added to be the leftmost and the
+  // topmost of the eight (7 steps when the steps go back, else 0), and the last column a row of
+  // eight texels may start at.
+  int64_t toLeft, toTop;
+  int lastStart, maxRow;
+};
+
+// How the eight texels of a group are fetched, chosen once for a batch of spans from its steps.
+enum class FetchForm {
+  kAny,      // one row of sixteen columns, up to four rows of eight, else a gather
+  kTwoRows,  // every eight lie on two rows and eight columns: both rows loaded and permuted
 };
 
 GIFT_WIDE inline int FirstLane(__m256i x) { return _mm256_cvtsi256_si32(x); }
@@ -92,16 +106,35 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
   return _mm256_i32gather_epi32(texels, index, 4);
 }
 
+// The texels at (tu, tv) when they lie on rows top and top + 1 and on eight columns from the
+// leftmost: the row and column come from the scalar position, without taking lanes out of vectors.
+// Holding positions inside the picture keeps them in order, so the leftmost stays leftmost.
+GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRows(const int* texels, __m256i tu,
+                                                                     __m256i tv, const Positions& p,
+                                                                     const Constants& c, int width) {
+  const int64_t left = (p.u + c.toLeft) >> 32;
+  const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
+  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, c.lastStart));
+  const int next = static_cast<int>(std::min<int64_t>(top + 1, c.maxRow));
+  const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
+  const __m256i upper = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + top * width + base)), at);
+  const __m256i lower = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + int64_t{next} * width + base)), at);
+  return _mm256_blendv_epi8(upper, lower, _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top))));
+}
+
 // The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
 // constants through the stack for every eight pixels.
-template <bool kOpaque>
+template <bool kOpaque, FetchForm kForm>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels, const Positions& p,
                                                                 const Constants& c, __m256i d,
                                                                 int width) {
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
-  const __m256i t = Fetch8(texels, tu, tv, c, width);
+  const __m256i t = kForm == FetchForm::kTwoRows ? FetchTwoRows(texels, tu, tv, p, c, width)
+                                                 : Fetch8(texels, tu, tv, c, width);
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -114,10 +147,12 @@ GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
   return Positions{_mm256_add_epi64(u0, _mm256_loadu_si256(lanesU)),
                    _mm256_add_epi64(u0, _mm256_loadu_si256(lanesU + 1)),
                    _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV)),
-                   _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV + 1))};
+                   _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV + 1)),
+                   u,
+                   v};
 }
 
-template <bool kOpaque>
+template <bool kOpaque, FetchForm kForm>
 GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                      uint32_t alpha) {
   const Constants c{_mm256_set1_epi64x(8 * steps.du),
@@ -128,7 +163,11 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
                     _mm256_set1_epi32(s.width),
                     _mm256_set1_epi32(static_cast<int>(s.key)),
                     _mm256_set1_epi16(static_cast<short>(alpha)),
-                    _mm256_set1_epi16(static_cast<short>(255 - alpha))};
+                    _mm256_set1_epi16(static_cast<short>(255 - alpha)),
+                    steps.du < 0 ? 7 * steps.du : 0,
+                    steps.dv < 0 ? 7 * steps.dv : 0,
+                    s.width - 8,
+                    s.height - 1};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
   for (int k = 0; k < n; ++k) {
@@ -139,24 +178,26 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
       _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
-                             Draw8<kOpaque>(texels, At(steps, u, v), c, d, s.width));
+                             Draw8<kOpaque, kForm>(texels, At(steps, u, v), c, d, s.width));
       continue;
     }
     // The last eight pixels are worked out first, from the frame as it is, and stored last:
     // where they overlap the eights before them they store the very values those stored.
     const int lastAt = count - 8;
-    const __m256i last = Draw8<kOpaque>(
+    const __m256i last = Draw8<kOpaque, kForm>(
         texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)), s.width);
     Positions p = At(steps, u, v);
     for (int i = 0; i < lastAt; i += 8) {
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                          Draw8<kOpaque>(texels, p, c, d, s.width));
+                          Draw8<kOpaque, kForm>(texels, p, c, d, s.width));
       p.ua = _mm256_add_epi64(p.ua, c.du8);
       p.ub = _mm256_add_epi64(p.ub, c.du8);
       p.va = _mm256_add_epi64(p.va, c.dv8);
       p.vb = _mm256_add_epi64(p.vb, c.dv8);
+      p.u += 8 * steps.du;
+      p.v += 8 * steps.dv;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
   }
@@ -166,10 +207,20 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
 
 void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                       uint32_t alpha) {
+  // Eight pixels cross at most one texel row when 7 |dv| < 1 texel, and lie on at most eight
+  // columns when 7 |du| < 7 texels (positions in texels * 2^32).
+  constexpr int64_t kTexel = int64_t{1} << 32;
+  const bool twoRows = s.width >= 8 && 7 * std::abs(steps.dv) < kTexel && std::abs(steps.du) < kTexel;
   if (alpha >= 255) {
-    Spans<true>(s, steps, spans, n, 255);
+    if (twoRows) {
+      Spans<true, FetchForm::kTwoRows>(s, steps, spans, n, 255);
+    } else {
+      Spans<true, FetchForm::kAny>(s, steps, spans, n, 255);
+    }
+  } else if (twoRows) {
+    Spans<false, FetchForm::kTwoRows>(s, steps, spans, n, alpha);
   } else {
-    Spans<false>(s, steps, spans, n, alpha);
+    Spans<false, FetchForm::kAny>(s, steps, spans, n, alpha);
   }
 }
 
