@@ -8,11 +8,15 @@
 
 namespace {
 
-// x * multiplier >> (8 + shift) for the eight 16-bit lanes of x, as 16-bit lanes.
-inline v128_t Share(v128_t x, v128_t multiplier, uint32_t shift) {
-  return wasm_u16x8_narrow_i32x4(
-      wasm_u32x4_shr(wasm_u32x4_extmul_low_u16x8(x, multiplier), 8 + shift),
-      wasm_u32x4_shr(wasm_u32x4_extmul_high_u16x8(x, multiplier), 8 + shift));
+// x * multiplier >> (8 + shift) for the eight 16-bit lanes of x, as 16-bit lanes. The shift by a
+// count known only at run time is a multiply: y >> shift = (y * 2^(16 - shift)) >> 16 for y below
+// 2^16, as y = x * multiplier >> 8 is. (This compiler turns a vector shift by a variable count into
+// one shift per lane.)
+inline v128_t Share(v128_t x, v128_t multiplier, v128_t scale) {
+  const v128_t low = wasm_u32x4_shr(wasm_u32x4_extmul_low_u16x8(x, multiplier), 8);
+  const v128_t high = wasm_u32x4_shr(wasm_u32x4_extmul_high_u16x8(x, multiplier), 8);
+  return wasm_u16x8_narrow_i32x4(wasm_u32x4_shr(wasm_i32x4_mul(low, scale), 16),
+                                 wasm_u32x4_shr(wasm_i32x4_mul(high, scale), 16));
 }
 
 }  // namespace
@@ -21,8 +25,8 @@ void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint3
                 int dstStride, int width, int rows, MixShares k) {
   const v128_t pm = wasm_u16x8_splat(k.picture.multiplier);
   const v128_t tm = wasm_u16x8_splat(k.target.multiplier);
-  const uint32_t ps = static_cast<uint32_t>(k.picture.shift);
-  const uint32_t ts = static_cast<uint32_t>(k.target.shift);
+  const v128_t ps = wasm_u32x4_splat(uint32_t{1} << (16 - k.picture.shift));
+  const v128_t ts = wasm_u32x4_splat(uint32_t{1} << (16 - k.target.shift));
   const v128_t colour = wasm_u32x4_splat(0x00FFFFFFu);
   const v128_t zero = wasm_u32x4_splat(0);
   for (int row = 0; row < rows; ++row) {
