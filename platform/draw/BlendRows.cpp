@@ -11,6 +11,7 @@ namespace {
 struct ShareTable {
   std::array<BlendShare, 256> shares;
   std::array<bool, 256> found;
+  std::array<uint32_t, 256> scales;  // 0: none found
 };
 
 // min(255, share of x) equals min(255, T[x][j]) for every x, and no share passes 256 (so two of
@@ -44,8 +45,38 @@ ShareTable FindShares() {
   return table;
 }
 
+// (x * scale) >> 24 against the column for every x, with no product reaching 2^32.
+bool ScaleFits(int j, uint64_t scale) {
+  for (uint64_t x = 0; x < 256; ++x) {
+    if (x * scale >= (uint64_t{1} << 32)) return false;
+    const uint64_t share = (x * scale) >> 24;
+    if (std::min<uint64_t>(share, 255) != std::min<uint64_t>(BlendTableRow(int(x))[j], 255)) return false;
+  }
+  return true;
+}
+
+// T[x][j] = floor(256 x / D): the scale is about 2^32 / D. With x D below 2^24 the rounded-up
+// quotient is exact; the last column (D = 255) takes the one below, whose only miss is T = 256.
+void FindScales(ShareTable& table) {
+  for (int j = 0; j < 256; ++j) {
+    const uint64_t divisor = 65280u / uint32_t(j + 1);
+    const uint64_t nearest = ((uint64_t{1} << 32) + divisor - 1) / divisor;
+    table.scales[size_t(j)] = 0;
+    for (uint64_t scale = nearest + 1; scale + 2 >= nearest && scale > 0; --scale) {
+      if (ScaleFits(j, scale)) {
+        table.scales[size_t(j)] = uint32_t(scale);
+        break;
+      }
+    }
+  }
+}
+
 const ShareTable& Shares() {
-  static const ShareTable table = FindShares();
+  static const ShareTable table = [] {
+    ShareTable found = FindShares();
+    FindScales(found);
+    return found;
+  }();
   return table;
 }
 
@@ -84,6 +115,8 @@ bool BlendShareOf(int j, BlendShare& share) {
   return true;
 }
 
+uint32_t BlendScaleOf(int j) { return j < 0 || j > 255 ? 0 : Shares().scales[size_t(j)]; }
+
 void MixRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
              int width, int rows, int level) {
   MixRowsOver(vectors, src, srcStride, dst, dst, dstStride, width, rows, level);
@@ -94,8 +127,11 @@ void MixRowsOver(VectorLevel vectors, const uint32_t* src, int srcStride, const 
   level = std::clamp(level, 1, 255);
   vectors = std::min(vectors, ProcessorVectorLevel());
   MixShares shares{};
-  const bool arithmetic =
-      BlendShareOf(level, shares.picture) && BlendShareOf(256 - level, shares.target);
+  shares.pictureScale = BlendScaleOf(level);
+  shares.targetScale = BlendScaleOf(256 - level);
+  const bool arithmetic = BlendShareOf(level, shares.picture) &&
+                          BlendShareOf(256 - level, shares.target) && shares.pictureScale != 0 &&
+                          shares.targetScale != 0;
 #if defined(__x86_64__)
   // Byte permutes (AVX-512 VBMI) look the table up no faster than AVX2 works it out.
   if (vectors >= VectorLevel::k256 && arithmetic) {

@@ -14,6 +14,10 @@ struct BlendShare {
 // The pair of column j (0..255), found once and checked against every entry of the column; false
 // when no pair fits (no column of this table lacks one; the plain loop would serve then).
 bool BlendShareOf(int j, BlendShare& share);
+// Column j (0..255) as one 32-bit multiply and a fixed shift: min(255, T[x][j]) =
+// min(255, (x * scale) >> 24) for every x of 0..255, and x * scale stays below 2^32; found once
+// and checked against every entry. 0 when none fits (no column of this table lacks one).
+uint32_t BlendScaleOf(int j);
 
 // Each channel of each target pixel becomes min(255, T[picture][level] + T[target][256 - level]);
 // pure black picture pixels leave the target as it is. level 1..255; rows of width pixels, src and
@@ -30,6 +34,7 @@ void MixRowsOver(VectorLevel vectors, const uint32_t* src, int srcStride, const 
 struct MixShares {
   BlendShare picture;  // column level
   BlendShare target;   // column 256 - level
+  uint32_t pictureScale = 0, targetScale = 0;  // the same columns for BlendScaleOf's form
 };
 void MixRows128(const uint32_t* src, int srcStride, const uint32_t* under, uint32_t* dst,
                 int dstStride, int width, int rows, MixShares shares);

@@ -27,14 +27,21 @@ std::vector<VectorLevel> LevelsHere() {
   return levels;
 }
 
+// Both forms the vector loops work the table out with: a 16-bit multiply-high and a shift of the
+// column's own, and a 32-bit multiply and a fixed shift (the web build's).
 TEST(BlendRowsTest, EveryColumnOfTheTableIsAMultiplyAndShift) {
   for (int j = 0; j < 256; ++j) {
     BlendShare share{};
     ASSERT_TRUE(BlendShareOf(j, share)) << "column " << j;
+    const uint32_t scale = BlendScaleOf(j);
+    ASSERT_NE(scale, 0u) << "column " << j;
     for (int x = 0; x < 256; ++x) {
       const int worked = int(((uint32_t(x << 8) * share.multiplier) >> 16) >> share.shift);
       ASSERT_EQ(std::min(worked, 255), std::min(BlendTable(x, j), 255)) << x << ", " << j;
       ASSERT_LE(worked, 256);
+      const uint64_t product = uint64_t(x) * scale;
+      ASSERT_LT(product, uint64_t{1} << 32) << x << ", " << j;
+      ASSERT_EQ(std::min<int>(int(product >> 24), 255), std::min(BlendTable(x, j), 255)) << x << ", " << j;
     }
   }
 }
