@@ -55,8 +55,9 @@ struct Constants {
 
 // How the eight texels of a group are fetched, chosen once for a batch of spans from its steps.
 enum class FetchForm {
-  kAny,      // one row of sixteen columns, up to four rows of eight, else a gather
-  kTwoRows,  // every eight lie on two rows and eight columns: both rows loaded and permuted
+  kAny,       // one row of sixteen columns, up to four rows of eight, else a gather
+  kTwoRows,   // every eight lie on two rows and eight columns: both rows loaded and permuted
+  kFourRows,  // every eight lie on four rows and eight columns: the four loaded and permuted
 };
 
 GIFT_WIDE inline int FirstLane(__m256i x) { return _mm256_cvtsi256_si32(x); }
@@ -106,22 +107,29 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
   return _mm256_i32gather_epi32(texels, index, 4);
 }
 
-// The texels at (tu, tv) when they lie on rows top and top + 1 and on eight columns from the
-// leftmost: the row and column come from the scalar position, without taking lanes out of vectors.
-// Holding positions inside the picture keeps them in order, so the leftmost stays leftmost.
-GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRows(const int* texels, __m256i tu,
-                                                                     __m256i tv, const Positions& p,
-                                                                     const Constants& c, int width) {
+// The texels at (tu, tv) when they lie on kRows rows from the topmost and on eight columns from
+// the leftmost: the row and column come from the scalar position, without taking lanes out of
+// vectors. Holding positions inside the picture keeps them in order, so the leftmost stays
+// leftmost; rows past the picture's last are loaded as the last and never picked.
+template <int kRows>
+GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* texels, __m256i tu,
+                                                                  __m256i tv, const Positions& p,
+                                                                  const Constants& c, int width) {
   const int64_t left = (p.u + c.toLeft) >> 32;
   const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
   const int base = static_cast<int>(std::clamp<int64_t>(left, 0, c.lastStart));
-  const int next = static_cast<int>(std::min<int64_t>(top + 1, c.maxRow));
   const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
-  const __m256i upper = _mm256_permutevar8x32_epi32(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + top * width + base)), at);
-  const __m256i lower = _mm256_permutevar8x32_epi32(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + int64_t{next} * width + base)), at);
-  return _mm256_blendv_epi8(upper, lower, _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top))));
+  const int* row = texels + top * width + base;
+  __m256i t = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+  for (int r = 1; r < kRows; ++r) {
+    const int64_t next = std::min<int64_t>(top + r, c.maxRow);
+    const __m256i texelsThere = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + next * width + base)), at);
+    const __m256i there = kRows == 2 ? _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top)))
+                                     : _mm256_cmpeq_epi32(tv, _mm256_set1_epi32(static_cast<int>(top + r)));
+    t = _mm256_blendv_epi8(t, texelsThere, there);
+  }
+  return t;
 }
 
 // The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
@@ -133,8 +141,9 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
-  const __m256i t = kForm == FetchForm::kTwoRows ? FetchTwoRows(texels, tu, tv, p, c, width)
-                                                 : Fetch8(texels, tu, tv, c, width);
+  const __m256i t = kForm == FetchForm::kTwoRows    ? FetchRows<2>(texels, tu, tv, p, c, width)
+                    : kForm == FetchForm::kFourRows ? FetchRows<4>(texels, tu, tv, p, c, width)
+                                                    : Fetch8(texels, tu, tv, c, width);
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -203,24 +212,30 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
   }
 }
 
+template <bool kOpaque>
+GIFT_WIDE void SpansOfForm(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
+                           uint32_t alpha) {
+  // Eight pixels cross at most k texel rows when 7 |dv| < k texels, and lie on at most eight
+  // columns when 7 |du| < 7 texels (positions in texels * 2^32).
+  constexpr int64_t kTexel = int64_t{1} << 32;
+  const bool eightColumns = s.width >= 8 && std::abs(steps.du) < kTexel;
+  if (eightColumns && 7 * std::abs(steps.dv) < kTexel) {
+    Spans<kOpaque, FetchForm::kTwoRows>(s, steps, spans, n, alpha);
+  } else if (eightColumns && 7 * std::abs(steps.dv) < 3 * kTexel) {
+    Spans<kOpaque, FetchForm::kFourRows>(s, steps, spans, n, alpha);
+  } else {
+    Spans<kOpaque, FetchForm::kAny>(s, steps, spans, n, alpha);
+  }
+}
+
 }  // namespace
 
 void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                       uint32_t alpha) {
-  // Eight pixels cross at most one texel row when 7 |dv| < 1 texel, and lie on at most eight
-  // columns when 7 |du| < 7 texels (positions in texels * 2^32).
-  constexpr int64_t kTexel = int64_t{1} << 32;
-  const bool twoRows = s.width >= 8 && 7 * std::abs(steps.dv) < kTexel && std::abs(steps.du) < kTexel;
   if (alpha >= 255) {
-    if (twoRows) {
-      Spans<true, FetchForm::kTwoRows>(s, steps, spans, n, 255);
-    } else {
-      Spans<true, FetchForm::kAny>(s, steps, spans, n, 255);
-    }
-  } else if (twoRows) {
-    Spans<false, FetchForm::kTwoRows>(s, steps, spans, n, alpha);
+    SpansOfForm<true>(s, steps, spans, n, 255);
   } else {
-    Spans<false, FetchForm::kAny>(s, steps, spans, n, alpha);
+    SpansOfForm<false>(s, steps, spans, n, alpha);
   }
 }
 
