@@ -58,6 +58,7 @@ enum class FetchForm {
   kAny,       // one row of sixteen columns, up to four rows of eight, else a gather
   kTwoRows,   // every eight lie on two rows and eight columns: both rows loaded and permuted
   kFourRows,  // every eight lie on four rows and eight columns: the four loaded and permuted
+  kFourRowsWide,  // every eight lie on four rows and sixteen columns: eight loads and permutes
 };
 
 GIFT_WIDE inline int FirstLane(__m256i x) { return _mm256_cvtsi256_si32(x); }
@@ -107,18 +108,37 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
   return _mm256_i32gather_epi32(texels, index, 4);
 }
 
+// The texels at columns at (0..15) of a row, the second eight picked where second's sign is set.
+GIFT_WIDE __attribute__((always_inline)) inline __m256i SixteenColumns(const int* row, __m256i at,
+                                                                       __m256 second) {
+  const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+  const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), at);
+  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), second));
+}
+
 // The texels at (tu, tv) when they lie on kRows rows from the topmost and on eight columns from
 // the leftmost: the row and column come from the scalar position, without taking lanes out of
 // vectors. Holding positions inside the picture keeps them in order, so the leftmost stays
 // leftmost; rows past the picture's last are loaded as the last and never picked.
-template <int kRows>
+template <int kRows, int kColumns = 8>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* texels, __m256i tu,
                                                                   __m256i tv, const Positions& p,
                                                                   const Constants& c, int width) {
   const int64_t left = (p.u + c.toLeft) >> 32;
   const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
-  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, c.lastStart));
+  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, kColumns == 16 ? c.lastStart - 8 : c.lastStart));
   const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
+  if constexpr (kColumns == 16) {
+    // Bit 3 of the column picks the second eight; moved up to the sign bit for the blend.
+    const __m256 second = _mm256_castsi256_ps(_mm256_slli_epi32(at, 28));
+    __m256i t = SixteenColumns(texels + top * width + base, at, second);
+    for (int r = 1; r < kRows; ++r) {
+      const __m256i there = _mm256_cmpeq_epi32(tv, _mm256_set1_epi32(static_cast<int>(top + r)));
+      const int64_t next = std::min<int64_t>(top + r, c.maxRow);
+      t = _mm256_blendv_epi8(t, SixteenColumns(texels + next * width + base, at, second), there);
+    }
+    return t;
+  }
   const int* row = texels + top * width + base;
   __m256i t = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
   for (int r = 1; r < kRows; ++r) {
@@ -143,6 +163,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
   const __m256i t = kForm == FetchForm::kTwoRows    ? FetchRows<2>(texels, tu, tv, p, c, width)
                     : kForm == FetchForm::kFourRows ? FetchRows<4>(texels, tu, tv, p, c, width)
+                    : kForm == FetchForm::kFourRowsWide ? FetchRows<4, 16>(texels, tu, tv, p, c, width)
                                                     : Fetch8(texels, tu, tv, c, width);
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
@@ -223,6 +244,9 @@ GIFT_WIDE void SpansOfForm(const TexelSource& s, const SpanSteps& steps, const S
     Spans<kOpaque, FetchForm::kTwoRows>(s, steps, spans, n, alpha);
   } else if (eightColumns && 7 * std::abs(steps.dv) < 3 * kTexel) {
     Spans<kOpaque, FetchForm::kFourRows>(s, steps, spans, n, alpha);
+  } else if (s.width >= 16 && 7 * std::abs(steps.du) < 15 * kTexel &&
+             7 * std::abs(steps.dv) < 3 * kTexel) {
+    Spans<kOpaque, FetchForm::kFourRowsWide>(s, steps, spans, n, alpha);
   } else {
     Spans<kOpaque, FetchForm::kAny>(s, steps, spans, n, alpha);
   }

@@ -39,7 +39,7 @@ class QuadSpansTest : public CanvasTest {
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
   const int64_t one = int64_t{1} << 32;
-  const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1};
+  const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1, one + one / 4};
   constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
   for (const auto& [w, h] : {std::pair{13, 9}, std::pair{37, 20}}) {
@@ -80,7 +80,7 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
       }
     }
   }
-  EXPECT_EQ(compared, 2 * 7 * 2 * 4 * 32);
+  EXPECT_EQ(compared, 2 * 8 * 2 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
