@@ -31,20 +31,39 @@ bool SameCorners(const SnappedCorner a[4], const SnappedCorner b[4]) {
   return true;
 }
 
-bool SameShape(const QuadStamp& stamp, const PictureData& picture, const SnappedCorner shape[4]) {
+bool SameShape(const QuadStamp::Shape& stamp, const PictureData& picture, const SnappedCorner shape[4]) {
   return stamp.valid && stamp.key == picture.key && stamp.picture.lock().get() == &picture &&
-         SameCorners(stamp.shape, shape);
+         SameCorners(stamp.corners, shape);
+}
+
+// The kept shape that is this one, or null.
+QuadStamp::Shape* Find(QuadStamp& stamp, const PictureData& picture, const SnappedCorner shape[4]) {
+  for (QuadStamp::Shape& kept : stamp.shapes) {
+    if (SameShape(kept, picture, shape)) return &kept;
+  }
+  return nullptr;
+}
+
+// The kept shape to replace: one never used, else the one unused longest.
+QuadStamp::Shape& Oldest(QuadStamp& stamp) {
+  QuadStamp::Shape* oldest = &stamp.shapes[0];
+  for (QuadStamp::Shape& kept : stamp.shapes) {
+    if (!kept.valid) return kept;
+    if (kept.used < oldest->used) oldest = &kept;
+  }
+  return *oldest;
 }
 
 // Rasterizes the shape opaque into the scratch target, whose pixels start untouched, and keeps
 // the pixels it drew. The shape lies at least a pixel inside the scratch's top-left corner.
-void Build(QuadStamp& stamp, const std::shared_ptr<PictureData>& picture, const SnappedCorner shape[4],
-           int columns, int rows) {
-  RasterSnappedQuad(shape, *picture, 255, false, stamp.scratch.data());
+void Build(QuadStamp::Shape& stamp, std::vector<uint32_t>& scratch,
+           const std::shared_ptr<PictureData>& picture, const SnappedCorner shape[4], int columns,
+           int rows) {
+  RasterSnappedQuad(shape, *picture, 255, false, scratch.data());
   stamp.runs.clear();
   stamp.texels.clear();
   for (int y = 0; y < rows; ++y) {
-    uint32_t* row = stamp.scratch.data() + size_t(y) * kScreenWidth;
+    uint32_t* row = scratch.data() + size_t(y) * kScreenWidth;
     for (int x = 0; x < columns;) {
       if (row[x] == kUntouched) {
         ++x;
@@ -58,12 +77,12 @@ void Build(QuadStamp& stamp, const std::shared_ptr<PictureData>& picture, const 
   }
   stamp.picture = picture;
   stamp.key = picture->key;
-  std::copy(shape, shape + 4, stamp.shape);
+  std::copy(shape, shape + 4, stamp.corners);
   stamp.valid = true;
 }
 
 // The stamp's texels at (left, top), blended as the rasterizer blends, cut at the right and bottom.
-void Lay(const QuadStamp& stamp, int left, int top, int alpha, uint32_t* target) {
+void Lay(const QuadStamp::Shape& stamp, int left, int top, int alpha, uint32_t* target) {
   const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
   const bool vectors = DrawingVectorLevel() >= VectorLevel::k128;
   for (const QuadStamp::Run& run : stamp.runs) {
@@ -89,8 +108,10 @@ void Lay(const QuadStamp& stamp, int left, int top, int alpha, uint32_t* target)
 QuadStamp::QuadStamp() : scratch(size_t{kScreenWidth} * kScreenHeight, kUntouched) {
   // A stamp spans at most kLargestSide + 3 pixels each way, every other pixel a run of its own.
   constexpr size_t kSide = kLargestSide + 3;
-  texels.reserve(kSide * kSide);
-  runs.reserve(kSide * (kSide / 2 + 1));
+  for (Shape& shape : shapes) {
+    shape.texels.reserve(kSide * kSide);
+    shape.runs.reserve(kSide * (kSide / 2 + 1));
+  }
 }
 
 void UseQuadStamps(bool on) { StampsWanted() = on; }
@@ -126,7 +147,8 @@ void DrawQuadStamped(const RasterCorner corners[4], const std::shared_ptr<Pictur
   const int64_t left = FloorDiv(minX, kSub) - 1, top = FloorDiv(minY, kSub) - 1;
   SnappedCorner shape[4];
   for (int k = 0; k < 4; ++k) shape[k] = {v[k].x - left * kSub, v[k].y - top * kSub, v[k].u, v[k].v};
-  if (!SameShape(stamp, *picture, shape)) {
+  QuadStamp::Shape* kept = Find(stamp, *picture, shape);
+  if (kept == nullptr) {
     // A shape met for the first time is drawn straight and only noted: quads that each have a
     // shape of their own (the petals) never pay for a stamp. Met again at once, it is stamped.
     if (!stamp.seen || !SameCorners(stamp.seenShape, shape) || stamp.seenPicture.lock().get() != picture.get() ||
@@ -138,8 +160,10 @@ void DrawQuadStamped(const RasterCorner corners[4], const std::shared_ptr<Pictur
       RasterSnappedQuad(v, *picture, alpha, false, target);
       return;
     }
-    Build(stamp, picture, shape, static_cast<int>((maxX - minX) / kSub) + 3,
+    kept = &Oldest(stamp);
+    Build(*kept, stamp.scratch, picture, shape, static_cast<int>((maxX - minX) / kSub) + 3,
           static_cast<int>((maxY - minY) / kSub) + 3);
   }
-  Lay(stamp, static_cast<int>(left), static_cast<int>(top), alpha, target);
+  kept->used = ++stamp.clock;
+  Lay(*kept, static_cast<int>(left), static_cast<int>(top), alpha, target);
 }

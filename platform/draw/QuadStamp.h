@@ -7,21 +7,28 @@
 
 #include "platform/draw/QuadRaster.h"
 
-// The last shape rasterized: its picture, key and corners relative to the stamp's origin pixel,
-// and the texels it shows, as runs along its rows.
+// The shapes rasterized last, each with its picture, key and corners relative to the stamp's
+// origin pixel, and the texels it shows, as runs along its rows. A few are kept: the show's bursts
+// draw three shapes in turn, frame after frame.
 struct QuadStamp {
-  QuadStamp();  // holds room for the largest stamp, so drawing never allocates
+  QuadStamp();  // holds room for the largest stamps, so drawing never allocates
 
   struct Run {
     int row, column, count;  // pixels from the origin pixel
     int at;                  // first texel in texels
   };
-  std::weak_ptr<const PictureData> picture;
-  uint32_t key = 0;
-  SnappedCorner shape[4] = {};
-  bool valid = false;
-  std::vector<Run> runs;
-  std::vector<uint32_t> texels;
+  struct Shape {
+    std::weak_ptr<const PictureData> picture;
+    uint32_t key = 0;
+    SnappedCorner corners[4] = {};
+    bool valid = false;
+    uint64_t used = 0;  // when it was last laid, to replace the one unused longest
+    std::vector<Run> runs;
+    std::vector<uint32_t> texels;
+  };
+  static constexpr int kShapes = 4;
+  Shape shapes[kShapes];
+  uint64_t clock = 0;
   std::vector<uint32_t> scratch;  // a target to rasterize into, untouched between stamps
   // The shape drawn last without a stamp: a stamp is made when the next quad has it too.
   std::weak_ptr<const PictureData> seenPicture;

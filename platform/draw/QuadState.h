@@ -20,5 +20,5 @@ struct QuadState {
   std::vector<QuadRecord> quads;  // indexed by quad number, grows with the numbers used
   bool bilinear = false;          // SetQuadFiltering: false nearest texel
   bool inBlock = false;           // between BeginQuads and EndQuads
-  QuadStamp stamp;                // the last shape drawn, for the quads drawn again in it
+  QuadStamp stamp;                // the last shapes drawn, for the quads drawn again in them
 };

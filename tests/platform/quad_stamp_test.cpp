@@ -63,8 +63,41 @@ TEST(QuadStamp, EveryPixelAsTheRasterizerDrawsIt) {
   int changed = 0;
   for (size_t i = 0; i < stamped.size(); ++i) changed += stamped[i] != before[i];
   EXPECT_GT(changed, 20000);
-  // The stamp was used: the last shape is the one it holds.
-  EXPECT_TRUE(stamp.valid);
+  // The stamp was used: it holds shapes.
+  EXPECT_TRUE(stamp.shapes[0].valid);
+}
+
+// Shapes taken in turn, more of them than the stamp keeps, drawn twice each time (as the bursts'
+// stars are, three shapes a frame): the shapes kept are laid again, the others replaced, and a
+// picture whose key changed is never laid through its old stamp.
+TEST(QuadStamp, ShapesTakenInTurnAreKeptAndReplaced) {
+  std::mt19937 random(3);
+  std::vector<uint32_t> stamped(size_t(kScreenWidth) * kScreenHeight), straight(stamped.size());
+  for (uint32_t& p : stamped) p = random() & 0xFFFFFFu;
+  straight = stamped;
+  QuadStamp stamp;
+  constexpr int kShapes = QuadStamp::kShapes + 2;
+  std::vector<std::shared_ptr<PictureData>> pictures;
+  std::vector<float> edges;
+  for (int n = 0; n < kShapes; ++n) {
+    pictures.push_back(StarLikePicture(random));
+    edges.push_back(float(4 + 9 * n));
+  }
+  for (int round = 0; round < 8; ++round) {
+    if (round == 2) pictures[1]->key = pictures[1]->pixels[pictures[1]->width * (pictures[1]->height / 2) + pictures[1]->width / 2];
+    const int shapes = round < 4 ? QuadStamp::kShapes : kShapes;  // all kept, then too many
+    for (int n = 0; n < shapes; ++n) {
+      for (int again = 0; again < 2; ++again) {
+        const float x = float(int(random() % 600)), y = float(int(random() % 440));
+        const float e = edges[size_t(n)];
+        const RasterCorner placed[4] = {{x, y, 0, 0}, {x + e, y, 1, 0}, {x, y + e, 0, 1}, {x + e, y + e, 1, 1}};
+        const int alpha = 1 + int(random() % 255);
+        DrawQuadStamped(placed, pictures[size_t(n)], alpha, false, stamped.data(), stamp);
+        RasterQuad(placed, *pictures[size_t(n)], alpha, false, straight.data());
+        ASSERT_EQ(stamped, straight) << "round " << round << ", shape " << n << ", drawing " << again;
+      }
+    }
+  }
 }
 
 }  // namespace
