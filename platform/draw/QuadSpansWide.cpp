@@ -183,8 +183,12 @@ GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
 }
 
 template <bool kOpaque, FetchForm kForm>
-GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
-                     uint32_t alpha) {
+GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
+                     int n, uint32_t alpha) {
+  // Copies: the vector stores may alias anything, so fields read through references would be
+  // loaded again after every store.
+  const TexelSource s = source;
+  const SpanSteps steps = stepsGiven;
   const Constants c{_mm256_set1_epi64x(8 * steps.du),
                     _mm256_set1_epi64x(8 * steps.dv),
                     _mm256_setzero_si256(),
@@ -200,6 +204,7 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
                     s.height - 1};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
+  const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
   for (int k = 0; k < n; ++k) {
     uint32_t* dst = spans[k].dst;
     const int count = spans[k].count;
@@ -226,8 +231,8 @@ GIFT_WIDE void Spans(const TexelSource& s, const SpanSteps& steps, const SpanSta
       p.ub = _mm256_add_epi64(p.ub, c.du8);
       p.va = _mm256_add_epi64(p.va, c.dv8);
       p.vb = _mm256_add_epi64(p.vb, c.dv8);
-      p.u += 8 * steps.du;
-      p.v += 8 * steps.dv;
+      p.u += du8;
+      p.v += dv8;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
   }
