@@ -71,7 +71,7 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
       return;
     }
   }
-  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height) + at;
+  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) + at;
   MixRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height, level);
 }
 

@@ -38,11 +38,17 @@ struct PictureRecord {
 // covered again before anyone looks are never written twice. Whatever reads or draws into the
 // target writes the base out first (DrawingTarget, BackBuffer); a drawing that knows its rows writes
 // out only those (DrawingTargetRows), and showing the frame reads the rest where they lie.
+// The same picture or colour laid again (the next frame's background) keeps the rows written under
+// the last one: they hold the base but for the columns drawn over then, and only those columns are
+// written again when the row is drawn on.
 struct FrameBase {
   bool pending = false;
   uint32_t* target = nullptr;                  // the buffer it lies on
   int top = 0, bottom = 0;                     // the rows it covers
-  std::bitset<kScreenHeight> written;          // rows already written into the target
+  std::bitset<kScreenHeight> written;          // rows written into the target, drawn on since
+  std::bitset<kScreenHeight> kept;             // rows written under an earlier laying of this base
+  int16_t drawnFrom[kScreenHeight];            // on written and kept rows, the columns drawn on:
+  int16_t drawnTo[kScreenHeight];              // drawnFrom..drawnTo - 1
   uint32_t colour = 0;                         // the rows' colour, when there is no source
   const uint32_t* source = nullptr;            // else the pixel on column 0 of row top
   int stride = 0;                              // pixels from one source row to the next
@@ -100,9 +106,9 @@ bool BaseReads(const uint32_t* pixels);
 void WriteOutBase();
 // The target to draw into, with the base written out.
 uint32_t* DrawingTarget();
-// The target to draw into rows top..bottom - 1 of (clipped to the screen), with the base written
-// out on those rows.
-uint32_t* DrawingTargetRows(int top, int bottom);
+// The target to draw into rows top..bottom - 1 and columns left..right - 1 of (clipped to the
+// screen), with the base written out on those rows.
+uint32_t* DrawingTargetRows(int top, int bottom, int left = 0, int right = kScreenWidth);
 
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
 // Entries reach 256 (T[255][255]), so they need 16 bits.

@@ -36,18 +36,58 @@ void WriteRun(const FrameBase& base, int from, int to) {
   }
 }
 
-// Writes the base's rows from..to - 1 that it covers and that are not written yet.
-void WriteRows(FrameBase& base, int from, int to) {
+// Writes the columns from..to - 1 of one row the base covers.
+void WriteColumns(const FrameBase& base, int row, int from, int to) {
+  if (from >= to) return;
+  uint32_t* dst = base.target + size_t(row) * kScreenWidth + from;
+  if (!base.source) {
+    if (base.colour == 0) {
+      std::memset(dst, 0, size_t(to - from) * sizeof(uint32_t));
+    } else {
+      std::fill(dst, dst + (to - from), base.colour);
+    }
+  } else {
+    std::memcpy(dst, SourceRow(base, row) + from, size_t(to - from) * sizeof(uint32_t));
+  }
+}
+
+// Writes the base's rows from..to - 1 that it covers and that are not written yet, for a drawing
+// on columns left..right - 1: rows never written are written whole, rows kept from an earlier
+// laying have the columns drawn on then written again. A kept row drawn on across most of its
+// width is written whole with its neighbours: one long copy costs less than many row pieces.
+void WriteRows(FrameBase& base, int from, int to, int left = 0, int right = kScreenWidth) {
   to = std::min(to, base.bottom);
+  const auto drawn = [&](int row) {
+    if (base.written[size_t(row)]) {
+      base.drawnFrom[row] = int16_t(std::min<int>(base.drawnFrom[row], left));
+      base.drawnTo[row] = int16_t(std::max<int>(base.drawnTo[row], right));
+    } else {
+      base.written.set(size_t(row));
+      base.drawnFrom[row] = int16_t(left);
+      base.drawnTo[row] = int16_t(right);
+    }
+  };
+  const auto narrow = [&](int row) {
+    return base.kept[size_t(row)] && 2 * (base.drawnTo[row] - base.drawnFrom[row]) < base.columns;
+  };
   for (int row = std::max(from, base.top); row < to;) {
-    if (base.written[row]) {
-      ++row;
+    if (base.written[size_t(row)]) {
+      drawn(row++);
+      continue;
+    }
+    if (narrow(row)) {
+      WriteColumns(base, row, base.drawnFrom[row], base.drawnTo[row]);
+      base.kept.reset(size_t(row));
+      drawn(row++);
       continue;
     }
     int end = row + 1;
-    while (end < to && !base.written[end]) ++end;
+    while (end < to && !base.written[size_t(end)] && !narrow(end)) ++end;
     WriteRun(base, row, end);
-    for (int r = row; r < end; ++r) base.written.set(size_t(r));
+    for (int r = row; r < end; ++r) {
+      base.kept.reset(size_t(r));
+      drawn(r);
+    }
     row = end;
   }
 }
@@ -58,35 +98,63 @@ void WriteOutBaseElsewhere() {
   if (canvas.base.pending && canvas.base.target != canvas.target) WriteOutBase();
 }
 
+FrameBase Laid(uint32_t* target, int top, int bottom, uint32_t colour, const uint32_t* source,
+               int stride, int columns, std::shared_ptr<const PictureData> picture) {
+  FrameBase base;
+  base.pending = true;
+  base.target = target;
+  base.top = top;
+  base.bottom = bottom;
+  base.colour = colour;
+  base.source = source;
+  base.stride = stride;
+  base.columns = columns;
+  base.picture = std::move(picture);
+  return base;
+}
+
+// Lays base over the target. The same base laid again keeps the rows written under the last one.
+void Lay(FrameBase base) {
+  FrameBase& old = Canvas().base;
+  const bool same = old.pending && old.target == base.target && old.top == base.top &&
+                    old.bottom == base.bottom && old.colour == base.colour &&
+                    old.source == base.source && old.stride == base.stride &&
+                    old.columns == base.columns && old.picture == base.picture;
+  if (same) {
+    old.kept |= old.written;
+    old.written.reset();
+    return;
+  }
+  if (old.pending) {
+    WriteRows(old, 0, base.top);
+    WriteRows(old, base.bottom, kScreenHeight);
+  }
+  old = std::move(base);
+}
+
 }  // namespace
 
 void LayBaseColour(uint32_t colour) {
   WriteOutBaseElsewhere();
   CanvasState& canvas = Canvas();
-  canvas.base = FrameBase{true, canvas.target, 0, kScreenHeight, {}, colour, nullptr, 0,
-                          kScreenWidth, nullptr};
+  Lay(Laid(canvas.target, 0, kScreenHeight, colour, nullptr, 0, kScreenWidth, nullptr));
 }
 
 void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& box) {
   WriteOutBaseElsewhere();
   CanvasState& canvas = Canvas();
-  const int top = box.dstY, bottom = box.dstY + box.height;
-  if (canvas.base.pending) {
-    WriteRows(canvas.base, 0, top);
-    WriteRows(canvas.base, bottom, kScreenHeight);
-  }
   const uint32_t* source = picture->pixels.data() + size_t(box.srcY) * picture->width + box.srcX;
-  canvas.base = FrameBase{true,   canvas.target,  top,       bottom, {}, 0,
-                          source, picture->width, box.width, picture};
+  Lay(Laid(canvas.target, box.dstY, box.dstY + box.height, 0, source, picture->width, box.width,
+           picture));
 }
 
 void LayBaseBuffer(const uint32_t* rows) {
   CanvasState& canvas = Canvas();
   if (canvas.base.pending && canvas.base.target != canvas.backBuffer.data()) WriteOutBase();
   canvas.target = canvas.backBuffer.data();
-  // Covers every row: whatever base lay on the back buffer before is never written.
-  canvas.base = FrameBase{true, canvas.target, 0, kScreenHeight, {}, 0, rows, kScreenWidth,
-                          kScreenWidth, nullptr};
+  // Covers every row: whatever base lay on the back buffer before is never written. Its pixels
+  // change from frame to frame, so it is never the same base laid again.
+  canvas.base = Laid(canvas.target, 0, kScreenHeight, 0, rows, kScreenWidth, kScreenWidth, nullptr);
 }
 
 bool BaseReads(const uint32_t* pixels) {
@@ -108,13 +176,14 @@ uint32_t* DrawingTarget() {
   return Canvas().target;
 }
 
-uint32_t* DrawingTargetRows(int top, int bottom) {
+uint32_t* DrawingTargetRows(int top, int bottom, int left, int right) {
   CanvasState& canvas = Canvas();
   if (canvas.base.pending) {
     if (canvas.base.target != canvas.target) {
       WriteOutBase();
     } else {
-      WriteRows(canvas.base, std::max(top, 0), std::min(bottom, kScreenHeight));
+      WriteRows(canvas.base, std::max(top, 0), std::min(bottom, kScreenHeight),
+                std::clamp(left, 0, kScreenWidth), std::clamp(right, 0, kScreenWidth));
     }
   }
   return canvas.target;

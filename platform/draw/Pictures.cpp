@@ -96,7 +96,8 @@ void DrawPicture(int picture, int x, int y) {
     return;
   }
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
-  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height) + box.dstY * kScreenWidth + box.dstX;
+  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) +
+                  box.dstY * kScreenWidth + box.dstX;
   for (int row = 0; row < box.height; ++row) {
     std::memcpy(dst, src, size_t(box.width) * sizeof(uint32_t));
     src += record->width;
@@ -111,7 +112,8 @@ void DrawKeyedPicture(int picture, int x, int y) {
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t key = record->data->key;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
-  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height) + box.dstY * kScreenWidth + box.dstX;
+  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) +
+                  box.dstY * kScreenWidth + box.dstX;
   CopyKeyedRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height,
                 key);
 }

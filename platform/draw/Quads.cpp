@@ -110,18 +110,22 @@ void TurnQuad(int quad, int angle, int mode) {
 }
 
 namespace {
-// The drawing target with the base written out on the rows the corners span, and a row more on
-// each side; all of it when a corner is not finite.
+// The drawing target with the base written out on the rows and columns the corners span, and one
+// more on each side; all of it when a corner is not finite.
 uint32_t* QuadTarget(const RasterCorner corners[4]) {
-  float top = corners[0].y, bottom = corners[0].y;
+  float top = corners[0].y, bottom = corners[0].y, left = corners[0].x, right = corners[0].x;
   for (int k = 0; k < 4; ++k) {
-    if (!std::isfinite(corners[k].y)) return DrawingTarget();
+    if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return DrawingTarget();
     top = std::min(top, corners[k].y);
     bottom = std::max(bottom, corners[k].y);
+    left = std::min(left, corners[k].x);
+    right = std::max(right, corners[k].x);
   }
-  const float limit = kScreenHeight + 2;
-  return DrawingTargetRows(static_cast<int>(std::floor(std::clamp(top, -limit, limit))) - 1,
-                           static_cast<int>(std::ceil(std::clamp(bottom, -limit, limit))) + 1);
+  const float rows = kScreenHeight + 2, columns = kScreenWidth + 2;
+  return DrawingTargetRows(static_cast<int>(std::floor(std::clamp(top, -rows, rows))) - 1,
+                           static_cast<int>(std::ceil(std::clamp(bottom, -rows, rows))) + 1,
+                           static_cast<int>(std::floor(std::clamp(left, -columns, columns))) - 1,
+                           static_cast<int>(std::ceil(std::clamp(right, -columns, columns))) + 1);
 }
 }  // namespace
 

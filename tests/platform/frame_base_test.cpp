@@ -80,6 +80,35 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
       {"sprites on two bands of a laid picture",
        [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 0, -5); DrawKeyedPicture(3, 620, 300); },
        [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 0, -5, true); e.Copy(sprite_, 40, 20, 620, 300, true); }},
+      // The next frame's background laid again: the rows drawn on under the last one are written
+      // again only where they were drawn on, and shown from the picture where nothing is drawn now.
+      {"the same picture laid again over moved sprites",
+       [] {
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 100, 50); DrawKeyedPicture(3, 300, 52);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 110, 55);
+       },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 110, 55, true); }},
+      {"the same clear laid again",
+       [] { ClearFrame(1, 2, 3); DrawKeyedPicture(3, 5, 5); ClearFrame(1, 2, 3); DrawKeyedPicture(3, 20, 10); },
+       [&](Eager& e) { e.Fill(0x010203); e.Copy(sprite_, 40, 20, 20, 10, true); }},
+      {"kept rows drawn on in other columns, three frames",
+       [] {
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 0, 100);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 600, 100); DrawKeyedPicture(3, 300, 90);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 310, 95);
+       },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 310, 95, true); }},
+      {"kept rows drawn on across most of their width",
+       [] {
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 0, 100); DrawKeyedPicture(3, 600, 100);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 300, 105);
+       },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 300, 105, true); }},
+      {"a picture laid again elsewhere is another base",
+       [] { DrawPicture(1, -30, 0); DrawKeyedPicture(3, 200, 20); DrawPicture(1, -30, 100); },
+       [&](Eager& e) {
+         e.Copy(wide_, 700, 300, -30, 0); e.Copy(sprite_, 40, 20, 200, 20, true); e.Copy(wide_, 700, 300, -30, 100);
+       }},
       // Last: it leaves picture 2 replaced.
       {"picture freed and its number reloaded before the frame is read",
        [this] { DrawPicture(2, 0, 0); FreePicture(2); LoadFilled(2, 640, 480, 0x123456); },
