@@ -45,15 +45,15 @@ struct FrameBase {
   bool pending = false;
   uint32_t* target = nullptr;                  // the buffer it lies on
   int top = 0, bottom = 0;                     // the rows it covers
-  std::bitset<kScreenHeight> written;          // rows written into the target, drawn on since
-  std::bitset<kScreenHeight> kept;             // rows written under an earlier laying of this base
-  int16_t drawnFrom[kScreenHeight];            // on written and kept rows, the columns drawn on:
-  int16_t drawnTo[kScreenHeight];              // drawnFrom..drawnTo - 1
+  std::bitset<kScreenHeight> written{};        // rows written into the target, drawn on since
+  std::bitset<kScreenHeight> kept{};           // rows written under an earlier laying of this base
+  int16_t drawnFrom[kScreenHeight] = {};       // on written and kept rows, the columns drawn on:
+  int16_t drawnTo[kScreenHeight] = {};         // drawnFrom..drawnTo - 1
   uint32_t colour = 0;                         // the rows' colour, when there is no source
   const uint32_t* source = nullptr;            // else the pixel on column 0 of row top
   int stride = 0;                              // pixels from one source row to the next
   int columns = 0;                             // pixels a row, the target's width
-  std::shared_ptr<const PictureData> picture;  // the picture the source lies in, if any
+  std::shared_ptr<const PictureData> picture{};  // the picture the source lies in, if any
 };
 
 // The software frame and everything drawn into it; a new one is a program-start canvas: black

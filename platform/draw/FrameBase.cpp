@@ -98,21 +98,6 @@ void WriteOutBaseElsewhere() {
   if (canvas.base.pending && canvas.base.target != canvas.target) WriteOutBase();
 }
 
-FrameBase Laid(uint32_t* target, int top, int bottom, uint32_t colour, const uint32_t* source,
-               int stride, int columns, std::shared_ptr<const PictureData> picture) {
-  FrameBase base;
-  base.pending = true;
-  base.target = target;
-  base.top = top;
-  base.bottom = bottom;
-  base.colour = colour;
-  base.source = source;
-  base.stride = stride;
-  base.columns = columns;
-  base.picture = std::move(picture);
-  return base;
-}
-
 // Lays base over the target. The same base laid again keeps the rows written under the last one.
 void Lay(FrameBase base) {
   FrameBase& old = Canvas().base;
@@ -137,15 +122,17 @@ void Lay(FrameBase base) {
 void LayBaseColour(uint32_t colour) {
   WriteOutBaseElsewhere();
   CanvasState& canvas = Canvas();
-  Lay(Laid(canvas.target, 0, kScreenHeight, colour, nullptr, 0, kScreenWidth, nullptr));
+  Lay(FrameBase{.pending = true, .target = canvas.target, .top = 0, .bottom = kScreenHeight,
+                .colour = colour, .columns = kScreenWidth});
 }
 
 void LayBasePicture(const std::shared_ptr<PictureData>& picture, const ClipBox& box) {
   WriteOutBaseElsewhere();
   CanvasState& canvas = Canvas();
   const uint32_t* source = picture->pixels.data() + size_t(box.srcY) * picture->width + box.srcX;
-  Lay(Laid(canvas.target, box.dstY, box.dstY + box.height, 0, source, picture->width, box.width,
-           picture));
+  Lay(FrameBase{.pending = true, .target = canvas.target, .top = box.dstY,
+                .bottom = box.dstY + box.height, .source = source, .stride = picture->width,
+                .columns = box.width, .picture = picture});
 }
 
 void LayBaseBuffer(const uint32_t* rows) {
@@ -154,7 +141,8 @@ void LayBaseBuffer(const uint32_t* rows) {
   canvas.target = canvas.backBuffer.data();
   // Covers every row: whatever base lay on the back buffer before is never written. Its pixels
   // change from frame to frame, so it is never the same base laid again.
-  canvas.base = Laid(canvas.target, 0, kScreenHeight, 0, rows, kScreenWidth, kScreenWidth, nullptr);
+  canvas.base = FrameBase{.pending = true, .target = canvas.target, .top = 0, .bottom = kScreenHeight,
+                          .source = rows, .stride = kScreenWidth, .columns = kScreenWidth};
 }
 
 bool BaseReads(const uint32_t* pixels) {
