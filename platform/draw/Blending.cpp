@@ -60,7 +60,9 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
   uint32_t* blend = canvas.target;
   if (canvas.blendBuffer && blend == canvas.blendBuffer.get() && canvas.base.target != blend &&
       BaseReads(blend)) {
-    if (!canvas.spareBlendBuffer) canvas.spareBlendBuffer.reset(new (std::nothrow) uint32_t[kScreenPixels]);
+    if (!canvas.spareBlendBuffer) {
+      canvas.spareBlendBuffer.reset(new (std::nothrow) uint32_t[kScreenPixels]);
+    }
     if (canvas.spareBlendBuffer) {
       uint32_t* spare = canvas.spareBlendBuffer.get();
       CopyOutside(blend, spare, box);
@@ -71,7 +73,8 @@ void DrawBlendedPicture(int picture, int x, int y, int level) {
       return;
     }
   }
-  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) + at;
+  uint32_t* dst =
+      DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) + at;
   MixRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height, level);
 }
 

@@ -33,6 +33,12 @@ struct FrameRows {
 };
 // The frame as it would be shown now. Valid until the next drawing operation.
 const FrameRows& ShownRows();
+// The row after the run of rows from y on that lie end to end in memory.
+inline int RunEnd(const FrameRows& frame, int y) {
+  int end = y + 1;
+  while (end < kScreenHeight && frame.row[end] == frame.row[end - 1] + kScreenWidth) ++end;
+  return end;
+}
 // The frame's pixels in one block: the rows themselves when they lie end to end, else copied into
 // scratch (which then holds kScreenWidth * kScreenHeight pixels).
 const uint32_t* GatherRows(const FrameRows& frame, std::vector<uint32_t>& scratch);

@@ -33,11 +33,11 @@ struct PictureRecord {
 
 // What the drawing target holds under everything drawn since, not yet written: a clearing colour
 // over the whole target, the rows of an opaque picture that covers whole rows, or the blend
-// buffer's pixels laid on the back buffer. Most frames clear
-// the screen and then cover it with a picture, or lay one picture over most of another; rows
-// covered again before anyone looks are never written twice. Whatever reads or draws into the
-// target writes the base out first (DrawingTarget, BackBuffer); a drawing that knows its rows writes
-// out only those (DrawingTargetRows), and showing the frame reads the rest where they lie.
+// buffer's pixels laid on the back buffer. Most frames clear the screen and then cover it with a
+// picture, or lay one picture over most of another; rows covered again before anyone looks are
+// never written twice. Whatever reads or draws into the target writes the base out first
+// (DrawingTarget, BackBuffer); a drawing that knows its rows writes out only those
+// (DrawingTargetRows), and showing the frame reads the rest where they lie.
 // The same picture or colour laid again (the next frame's background) keeps the rows written under
 // the last one: they hold the base but for the columns drawn over then, and only those columns are
 // written again when the row is drawn on.
@@ -53,7 +53,7 @@ struct FrameBase {
   const uint32_t* source = nullptr;            // else the pixel on column 0 of row top
   int stride = 0;                              // pixels from one source row to the next
   int columns = 0;                             // pixels a row, the target's width
-  std::shared_ptr<const PictureData> picture{};  // the picture the source lies in, if any
+  std::shared_ptr<const PictureData> picture{};  // the picture the source lies in, or null
 };
 
 // The software frame and everything drawn into it; a new one is a program-start canvas: black
@@ -107,7 +107,8 @@ void WriteOutBase();
 // The target to draw into, with the base written out.
 uint32_t* DrawingTarget();
 // The target to draw into rows top..bottom - 1 and columns left..right - 1 of (clipped to the
-// screen), with the base written out on those rows.
+// screen), with the base written out on those rows (on a row kept from the base's last laying,
+// only the columns drawn on then).
 uint32_t* DrawingTargetRows(int top, int bottom, int left = 0, int right = kScreenWidth);
 
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.

@@ -198,8 +198,7 @@ const FrameRows& ShownRows() {
 const uint32_t* GatherRows(const FrameRows& frame, std::vector<uint32_t>& scratch) {
   scratch.resize(size_t(kScreenWidth) * kScreenHeight);
   for (int y = 0; y < kScreenHeight;) {
-    int end = y + 1;
-    while (end < kScreenHeight && frame.row[end] == frame.row[end - 1] + kScreenWidth) ++end;
+    const int end = RunEnd(frame, y);
     if (y == 0 && end == kScreenHeight) return frame.row[0];  // the rows lie end to end already
     std::memcpy(scratch.data() + size_t(y) * kScreenWidth, frame.row[y],
                 size_t(end - y) * kScreenWidth * sizeof(uint32_t));

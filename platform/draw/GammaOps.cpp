@@ -174,8 +174,7 @@ void CopyRowsThroughRamp(const FrameRows& frame, uint32_t* dst, size_t dstPitch,
   // Rows that lie end to end in both frames go through in one copy.
   const bool dstWhole = dstPitch == kScreenWidth;
   for (int y = 0; y < kScreenHeight;) {
-    int end = y + 1;
-    while (dstWhole && end < kScreenHeight && frame.row[end] == frame.row[end - 1] + kScreenWidth) ++end;
+    const int end = dstWhole ? RunEnd(frame, y) : y + 1;
     CopyThroughRamp(frame.row[y], dst + size_t(y) * dstPitch, size_t(end - y) * kScreenWidth, ramp);
     y = end;
   }

@@ -46,9 +46,9 @@ struct Positions {
 
 struct Constants {
   __m256i du8, dv8, zero, maxU, maxV, width, key, a, na;
-  // For the two-row fetch: what the first pixel's position needs added to be the leftmost and the
-  // topmost of the eight (7 steps when the steps go back, else 0), and the last column a row of
-  // eight texels may start at.
+  // For the row fetches: what the first pixel's position needs added to be the leftmost and the
+  // topmost of the eight (7 steps when the steps go back, else 0), the last column a row of eight
+  // texels may start at, and the picture's last row.
   int64_t toLeft, toTop;
   int lastStart, maxRow;
 };
@@ -111,12 +111,14 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Fetch8(const int* texels
 // The texels at columns at (0..15) of a row, the second eight picked where second's sign is set.
 GIFT_WIDE __attribute__((always_inline)) inline __m256i SixteenColumns(const int* row, __m256i at,
                                                                        __m256 second) {
-  const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
-  const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), at);
-  return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), second));
+  const auto* eights = reinterpret_cast<const __m256i*>(row);
+  const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(eights), at);
+  const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(eights + 1), at);
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), second));
 }
 
-// The texels at (tu, tv) when they lie on kRows rows from the topmost and on eight columns from
+// The texels at (tu, tv) when they lie on kRows rows from the topmost and on kColumns columns from
 // the leftmost: the row and column come from the scalar position, without taking lanes out of
 // vectors. Holding positions inside the picture keeps them in order, so the leftmost stays
 // leftmost; rows past the picture's last are loaded as the last and never picked.
@@ -126,7 +128,8 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* tex
                                                                   const Constants& c, int width) {
   const int64_t left = (p.u + c.toLeft) >> 32;
   const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
-  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, kColumns == 16 ? c.lastStart - 8 : c.lastStart));
+  const int lastStart = kColumns == 16 ? c.lastStart - 8 : c.lastStart;
+  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, lastStart));
   const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(base));
   if constexpr (kColumns == 16) {
     // Bit 3 of the column picks the second eight; moved up to the sign bit for the blend.
@@ -140,13 +143,16 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* tex
     return t;
   }
   const int* row = texels + top * width + base;
-  __m256i t = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+  __m256i t =
+      _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
   for (int r = 1; r < kRows; ++r) {
     const int64_t next = std::min<int64_t>(top + r, c.maxRow);
     const __m256i texelsThere = _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + next * width + base)), at);
-    const __m256i there = kRows == 2 ? _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top)))
-                                     : _mm256_cmpeq_epi32(tv, _mm256_set1_epi32(static_cast<int>(top + r)));
+    // Two rows: the lower one wherever the row is past the top.
+    const __m256i there =
+        kRows == 2 ? _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top)))
+                   : _mm256_cmpeq_epi32(tv, _mm256_set1_epi32(static_cast<int>(top + r)));
     t = _mm256_blendv_epi8(t, texelsThere, there);
   }
   return t;
@@ -161,10 +167,16 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   // Positions past a span's end are held inside the picture too, so every load is valid.
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
-  const __m256i t = kForm == FetchForm::kTwoRows    ? FetchRows<2>(texels, tu, tv, p, c, width)
-                    : kForm == FetchForm::kFourRows ? FetchRows<4>(texels, tu, tv, p, c, width)
-                    : kForm == FetchForm::kFourRowsWide ? FetchRows<4, 16>(texels, tu, tv, p, c, width)
-                                                    : Fetch8(texels, tu, tv, c, width);
+  __m256i t;
+  if constexpr (kForm == FetchForm::kTwoRows) {
+    t = FetchRows<2>(texels, tu, tv, p, c, width);
+  } else if constexpr (kForm == FetchForm::kFourRows) {
+    t = FetchRows<4>(texels, tu, tv, p, c, width);
+  } else if constexpr (kForm == FetchForm::kFourRowsWide) {
+    t = FetchRows<4, 16>(texels, tu, tv, p, c, width);
+  } else {
+    t = Fetch8(texels, tu, tv, c, width);
+  }
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -239,8 +251,8 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
 }
 
 template <bool kOpaque>
-GIFT_WIDE void SpansOfForm(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
-                           uint32_t alpha) {
+GIFT_WIDE void SpansOfForm(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans,
+                           int n, uint32_t alpha) {
   // Eight pixels cross at most k texel rows when 7 |dv| < k texels, and lie on at most eight
   // columns when 7 |du| < 7 texels (positions in texels * 2^32).
   constexpr int64_t kTexel = int64_t{1} << 32;

@@ -31,7 +31,8 @@ bool SameCorners(const SnappedCorner a[4], const SnappedCorner b[4]) {
   return true;
 }
 
-bool SameShape(const QuadStamp::Shape& stamp, const PictureData& picture, const SnappedCorner shape[4]) {
+bool SameShape(const QuadStamp::Shape& stamp, const PictureData& picture,
+               const SnappedCorner shape[4]) {
   return stamp.valid && stamp.key == picture.key && stamp.picture.lock().get() == &picture &&
          SameCorners(stamp.corners, shape);
 }

@@ -84,7 +84,10 @@ TEST(QuadStamp, ShapesTakenInTurnAreKeptAndReplaced) {
     edges.push_back(float(4 + 9 * n));
   }
   for (int round = 0; round < 8; ++round) {
-    if (round == 2) pictures[1]->key = pictures[1]->pixels[pictures[1]->width * (pictures[1]->height / 2) + pictures[1]->width / 2];
+    if (round == 2) {  // a texel in the middle of one picture becomes its key
+      PictureData& changed = *pictures[1];
+      changed.key = changed.pixels[size_t(changed.width) * (changed.height / 2) + changed.width / 2];
+    }
     const int shapes = round < 4 ? QuadStamp::kShapes : kShapes;  // all kept, then too many
     for (int n = 0; n < shapes; ++n) {
       for (int again = 0; again < 2; ++again) {
