@@ -151,10 +151,8 @@ const RampTables& TablesFor(const GammaRamp& ramp) {
   return tables;
 }
 
-}  // namespace
-
-void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
-  const RampTables& tables = TablesFor(ramp);
+// The copy through one ramp's tables: a per-byte minimum for a fade's ramp, else a table lookup.
+void CopyWithTables(const uint32_t* src, uint32_t* dst, size_t count, const RampTables& tables) {
   if (tables.capped) {
     // The top byte of every pixel is 0 and stays 0 under the minimum with a zero cap.
     CopyCapped(src, dst, count, tables.caps);
@@ -169,13 +167,21 @@ void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const Gam
   CopyThroughTables(src, dst, count, tables.red, tables.green, tables.blue);
 }
 
+}  // namespace
+
+void CopyThroughRamp(const uint32_t* src, uint32_t* dst, size_t count, const GammaRamp& ramp) {
+  CopyWithTables(src, dst, count, TablesFor(ramp));
+}
+
 void CopyRowsThroughRamp(const FrameRows& frame, uint32_t* dst, size_t dstPitch,
                          const GammaRamp& ramp) {
-  // Rows that lie end to end in both frames go through in one copy.
+  // Rows that lie end to end in both frames go through in one copy; the tables are looked up
+  // once, not once a run (a frame of scattered rows has hundreds).
+  const RampTables& tables = TablesFor(ramp);
   const bool dstWhole = dstPitch == kScreenWidth;
   for (int y = 0; y < kScreenHeight;) {
     const int end = dstWhole ? RunEnd(frame, y) : y + 1;
-    CopyThroughRamp(frame.row[y], dst + size_t(y) * dstPitch, size_t(end - y) * kScreenWidth, ramp);
+    CopyWithTables(frame.row[y], dst + size_t(y) * dstPitch, size_t(end - y) * kScreenWidth, tables);
     y = end;
   }
 }

@@ -50,6 +50,7 @@ struct Constants {
   // topmost of the eight (7 steps when the steps go back, else 0), the last column a row of eight
   // texels may start at, and the picture's last row.
   int64_t toLeft, toTop;
+  int64_t toBottom;  // what it needs added to be the bottommost: 7 steps when they go down
   int lastStart, maxRow;
 };
 
@@ -169,7 +170,13 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
   __m256i t;
   if constexpr (kForm == FetchForm::kTwoRows) {
-    t = FetchRows<2>(texels, tu, tv, p, c, width);
+    // Most eights lie on one row (the pulse's cross into the next one in four): the second row
+    // is fetched only where they cross. A branch it is: both fetches cost a third more.
+    if (((p.v + c.toTop) >> 32) == ((p.v + c.toBottom) >> 32)) {
+      t = FetchRows<1>(texels, tu, tv, p, c, width);
+    } else {
+      t = FetchRows<2>(texels, tu, tv, p, c, width);
+    }
   } else if constexpr (kForm == FetchForm::kFourRows) {
     t = FetchRows<4>(texels, tu, tv, p, c, width);
   } else if constexpr (kForm == FetchForm::kFourRowsWide) {
@@ -212,6 +219,7 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
                     _mm256_set1_epi16(static_cast<short>(255 - alpha)),
                     steps.du < 0 ? 7 * steps.du : 0,
                     steps.dv < 0 ? 7 * steps.dv : 0,
+                    steps.dv > 0 ? 7 * steps.dv : 0,
                     s.width - 8,
                     s.height - 1};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
