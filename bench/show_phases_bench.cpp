@@ -36,8 +36,9 @@ double ThreadNanoseconds() {
 
 // One full-frame copy: the best of a few copies back to back, caches warm. The machine's speed
 // drifts over a run (other work, a virtual machine's neighbours), so the show takes a sample of it
-// every few hundred frames and M is their median: the frames and M are measured under the same
+// every hundred frames and M is their median: the frames and M are measured under the same
 // conditions.
+constexpr long kFramesPerCopySample = 100;
 class FrameCopy {
  public:
   FrameCopy() : from_(kScreenWidth * kScreenHeight, 0x123456), to_(from_.size()) {}
@@ -50,6 +51,11 @@ class FrameCopy {
       best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
     samples_.push_back(best);
+  }
+  // The sample taken nearest frame f: one every kFramesPerCopySample frames from frame 0.
+  double Near(long f) const {
+    const size_t at = size_t((f + kFramesPerCopySample / 2) / kFramesPerCopySample);
+    return samples_[std::min(samples_.size() - 1, at)];
   }
   double Median() const { return Sorted()[samples_.size() / 2]; }
   double Lowest() const { return Sorted().front(); }
@@ -65,7 +71,6 @@ class FrameCopy {
   std::vector<double> samples_;
 };
 
-constexpr long kFramesPerCopySample = 250;
 constexpr int kCopiesPerSample = 8;
 
 // Which part of the show a frame belongs to, read from the scenes' records after the frame.
@@ -87,6 +92,7 @@ class TimedPlatform : public HeadlessPlatform {
   TimedPlatform() : shown_(kScreenWidth * kScreenHeight) {
     OnFrame([this](long frame) {
       samples_[PhaseOf()].push_back(lastFrame_);
+      frames_[PhaseOf()].push_back(frame);
       if (frame % kFramesPerCopySample == 0) copy_.Sample(kCopiesPerSample);
       frameEnd_ = ThreadNanoseconds();
     });
@@ -98,6 +104,7 @@ class TimedPlatform : public HeadlessPlatform {
   }
   void StartTiming() { frameEnd_ = ThreadNanoseconds(); }
   std::map<std::string, std::vector<double>> samples_;
+  std::map<std::string, std::vector<long>> frames_;
   FrameCopy copy_;
 
  private:
@@ -128,6 +135,16 @@ void BM_ShowPhases(benchmark::State& state) {
       for (double t : times) all += t;
     }
     for (auto& [phase, times] : platform.samples_) {
+      // Each frame against the copies timed nearest it as well: the machine's speed drifts
+      // within a run, and a phase's frames all fall in a few seconds of it.
+      std::vector<double> near;
+      const std::vector<long>& frames = platform.frames_[phase];
+      for (size_t i = 0; i < times.size(); ++i) {
+        near.push_back(times[i] / platform.copy_.Near(frames[i]));
+      }
+      std::sort(near.begin(), near.end());
+      state.counters[phase + " median near"] = near[near.size() / 2];
+      state.counters[phase + " p99 near"] = near[near.size() * 99 / 100];
       std::sort(times.begin(), times.end());
       double sum = 0;
       for (double t : times) sum += t;
@@ -137,11 +154,15 @@ void BM_ShowPhases(benchmark::State& state) {
       state.counters[phase + " share %"] = 100 * sum / all;
     }
     // The same figures as a table, easier to read than the counters' one long line.
-    std::printf("%-16s %8s %8s %8s %8s\n", "phase", "median", "p99", "frames", "share");
+    // "near": against the copies timed nearest each frame.
+    std::printf("%-16s %8s %8s %8s %8s %12s %9s\n", "phase", "median", "p99", "frames", "share",
+                "median near", "p99 near");
     for (const auto& [phase, times] : platform.samples_) {
-      std::printf("%-16s %7.2fM %7.2fM %8zu %7.1f%%\n", phase.c_str(),
+      std::printf("%-16s %7.2fM %7.2fM %8zu %7.1f%% %11.2fM %8.2fM\n", phase.c_str(),
                   state.counters[phase + " median"].value, state.counters[phase + " p99"].value,
-                  times.size(), state.counters[phase + " share %"].value);
+                  times.size(), state.counters[phase + " share %"].value,
+                  state.counters[phase + " median near"].value,
+                  state.counters[phase + " p99 near"].value);
     }
     std::printf("M = %.0f ns (copies sampled through the run: %.0f to %.0f ns); all frames %.2f s of CPU; "
                 "vector level %d\n", m, platform.copy_.Lowest(), platform.copy_.Highest(), all / 1e9,

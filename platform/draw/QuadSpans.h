@@ -39,3 +39,5 @@ bool WideSpansSupported();  // true when this processor runs NearestSpansWide
 
 // BlendPixel over a run of pixels, four at a time where 128-bit vectors are built (plain otherwise).
 void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);
+// The same, eight at a time; only on processors with AVX2.
+void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);

@@ -105,10 +105,18 @@ void Span(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv, 
 }  // namespace
 
 void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+    return;
+  }
   const Vector a = Splat16(alpha), na = Splat16(255 - alpha);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) Store(dst + i, Blend4(Load(src + i), Load(dst + i), a, na));
-  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+  // The last four are blended first, from the pixels as they are, and stored last: where they
+  // overlap the fours before them they store the very values those stored. A star's runs are
+  // short, and a tail taken pixel by pixel cost more than the fours.
+  const int lastAt = count - 4;
+  const Vector last = Blend4(Load(src + lastAt), Load(dst + lastAt), a, na);
+  for (int i = 0; i < lastAt; i += 4) Store(dst + i, Blend4(Load(src + i), Load(dst + i), a, na));
+  Store(dst + lastAt, last);
 }
 
 void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,

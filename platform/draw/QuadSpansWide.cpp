@@ -37,6 +37,10 @@ GIFT_WIDE inline __m256i Blend8(__m256i src, __m256i dst, __m256i a, __m256i na)
   return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
 }
 
+GIFT_WIDE inline __m256i Load8(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // Positions of eight pixels in two halves of 64-bit lanes; see SpanSteps for the lane order. u and
 // v repeat the first pixel's position.
 struct Positions {
@@ -288,6 +292,22 @@ void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanSt
   }
 }
 
+GIFT_WIDE void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  if (count < 8) {
+    BlendRun128(src, dst, count, alpha);
+    return;
+  }
+  const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m256i na = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+  // As in BlendRun128: the last eight are blended first and stored last.
+  const int lastAt = count - 8;
+  const __m256i last = Blend8(Load8(src + lastAt), Load8(dst + lastAt), a, na);
+  for (int i = 0; i < lastAt; i += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Blend8(Load8(src + i), Load8(dst + i), a, na));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
+}
+
 bool WideSpansSupported() { return ProcessorVectorLevel() >= VectorLevel::k256; }
 
 #else
@@ -295,6 +315,10 @@ bool WideSpansSupported() { return ProcessorVectorLevel() >= VectorLevel::k256; 
 void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,
                       uint32_t alpha) {
   NearestSpansPlain(s, steps, spans, n, alpha);
+}
+
+void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  BlendRun128(src, dst, count, alpha);
 }
 
 bool WideSpansSupported() { return false; }

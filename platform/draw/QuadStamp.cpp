@@ -85,7 +85,7 @@ void Build(QuadStamp::Shape& stamp, std::vector<uint32_t>& scratch,
 // The stamp's texels at (left, top), blended as the rasterizer blends, cut at the right and bottom.
 void Lay(const QuadStamp::Shape& stamp, int left, int top, int alpha, uint32_t* target) {
   const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
-  const bool vectors = DrawingVectorLevel() >= VectorLevel::k128;
+  const VectorLevel vectors = DrawingVectorLevel();
   for (const QuadStamp::Run& run : stamp.runs) {
     const int y = top + run.row;
     if (y >= kScreenHeight) break;
@@ -96,7 +96,9 @@ void Lay(const QuadStamp::Shape& stamp, int left, int top, int alpha, uint32_t* 
     const uint32_t* src = stamp.texels.data() + run.at;
     if (a == 255) {
       std::copy(src, src + count, dst);
-    } else if (vectors) {
+    } else if (vectors >= VectorLevel::k256) {
+      BlendRunWide(src, dst, count, a);
+    } else if (vectors == VectorLevel::k128) {
       BlendRun128(src, dst, count, a);
     } else {
       for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], a);
