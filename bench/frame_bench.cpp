@@ -1,6 +1,6 @@
 // Frame benchmark: greeting frames drawn in software (a typical one, a synthetic worst one, and the
-// show's real worst cases: the big rose mixed at a mid level, the drop-in's worst frame), timed
-// against the copy of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of
+// show's real worst cases: the big rose mixed at a mid level, the drop-in's worst frame, the
+// pulse at its largest over the cleared frame), timed against the copy of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of
 // M. The pieces and the real worst cases also run with each narrower vector level this processor
 // has (/0 plain, /1 SSE2, /2 AVX2, /3 AVX-512), as other processors would draw them.
 #include <benchmark/benchmark.h>
@@ -232,6 +232,18 @@ void DropInFrame(int frame, std::vector<uint32_t>& screen) {
   ResetDrawingTarget();
 }
 
+// The pulse phase: the frame cleared, the 700-pixel picture turned a little over all of it.
+void PulseFrame(int frame, std::vector<uint32_t>& screen) {
+  ClearFrame(0, 0, 0);
+  BeginQuads();
+  SizeQuad(0, 700, 700);
+  TurnQuad(0, 265 + frame % 11, 0);
+  DrawQuad(0, -30, -110, 255);
+  EndQuads();
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
 // CPU time of this thread: the machine may be shared, and waiting for a core is not drawing.
 double ThreadNanoseconds() {
   timespec t{};
@@ -361,6 +373,7 @@ BENCHMARK(BM_Frame<TypicalFrame>)->Name("TypicalFrame")->MinTime(1.0);
 BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
 BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<PulseFrame>)->Name("PulseFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<FarewellFrame>)->Name("FarewellFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 

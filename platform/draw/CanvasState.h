@@ -111,6 +111,21 @@ uint32_t* DrawingTarget();
 // only the columns drawn on then).
 uint32_t* DrawingTargetRows(int top, int bottom, int left = 0, int right = kScreenWidth);
 
+// What a drawing drew on each row: up to two pieces, columns from..to - 1 (empty: from >= to).
+struct RowPieces {
+  int16_t from[2][kScreenHeight];
+  int16_t to[2][kScreenHeight];
+};
+// For a drawing on rows top..bottom - 1 of the target that reports afterwards what it drew
+// (BaseRowsDrawn): where it reads the pixels under it, row by row. A row the base lies on unwritten
+// is read from the base (its colour's row or its picture's row, at column 0) and not written out
+// now; null: the target holds the row. False, with nothing set, when no base lies on the target
+// (or it is narrower than the screen): the drawing then takes DrawingTargetRows.
+bool BaseUnderRows(int top, int bottom, const uint32_t* under[kScreenHeight]);
+// After that drawing: the base written on the rows read from it, around what was drawn there.
+void BaseRowsDrawn(int top, int bottom, const uint32_t* const under[kScreenHeight],
+                   const RowPieces& pieces);
+
 // The blend table: T[i][j] = (i * 256) / (65280 / (j + 1)), both divisions on integers.
 // Entries reach 256 (T[255][255]), so they need 16 bits.
 const uint16_t* BlendTableRow(int i);  // 256 entries, j = 0..255

@@ -177,6 +177,47 @@ uint32_t* DrawingTargetRows(int top, int bottom, int left, int right) {
   return canvas.target;
 }
 
+bool BaseUnderRows(int top, int bottom, const uint32_t* under[kScreenHeight]) {
+  CanvasState& canvas = Canvas();
+  const FrameBase& base = canvas.base;
+  if (!base.pending || base.target != canvas.target || base.columns != kScreenWidth) return false;
+  if (!base.source) canvas.colourRow.assign(kScreenWidth, base.colour);
+  for (int y = std::max(top, 0); y < std::min(bottom, kScreenHeight); ++y) {
+    const bool unwritten = y >= base.top && y < base.bottom && !base.written[size_t(y)];
+    under[y] = !unwritten ? nullptr : base.source ? SourceRow(base, y) : canvas.colourRow.data();
+  }
+  return true;
+}
+
+void BaseRowsDrawn(int top, int bottom, const uint32_t* const under[kScreenHeight],
+                   const RowPieces& pieces) {
+  FrameBase& base = Canvas().base;
+  for (int y = std::max(top, 0); y < std::min(bottom, kScreenHeight); ++y) {
+    int from[2] = {pieces.from[0][y], pieces.from[1][y]}, to[2] = {pieces.to[0][y], pieces.to[1][y]};
+    if (from[0] >= to[0]) from[0] = from[1], to[0] = to[1];
+    if (from[1] >= to[1]) from[1] = from[0], to[1] = to[0];
+    if (from[0] >= to[0]) continue;  // nothing drawn on this row
+    if (from[1] < from[0]) std::swap(from[0], from[1]), std::swap(to[0], to[1]);
+    const int left = from[0], right = std::max(to[0], to[1]);
+    if (under[y] != nullptr) {
+      // Read from the base, not written: the base goes on around the pieces; on a row kept from
+      // the last laying, only around them within the columns drawn on then.
+      const bool kept = base.kept[size_t(y)];
+      const int first = kept ? base.drawnFrom[y] : 0, last = kept ? base.drawnTo[y] : kScreenWidth;
+      WriteColumns(base, y, first, std::min(from[0], last));
+      WriteColumns(base, y, std::max(to[0], first), std::min(from[1], last));
+      WriteColumns(base, y, std::max(right, first), last);
+      base.kept.reset(size_t(y));
+      base.written.set(size_t(y));
+      base.drawnFrom[y] = int16_t(left);
+      base.drawnTo[y] = int16_t(right);
+    } else if (y >= base.top && y < base.bottom) {
+      base.drawnFrom[y] = int16_t(std::min<int>(base.drawnFrom[y], left));
+      base.drawnTo[y] = int16_t(std::max<int>(base.drawnTo[y], right));
+    }
+  }
+}
+
 const FrameRows& ShownRows() {
   CanvasState& canvas = Canvas();
   const uint32_t* back = canvas.backBuffer.data();

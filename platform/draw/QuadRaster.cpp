@@ -251,14 +251,15 @@ struct SpanBatch {
     }
     n = 0;
   }
-  void Add(uint32_t* dst, int count, int64_t u, int64_t v) {
-    spans[n++] = SpanStart{dst, count, u, v};
+  void Add(uint32_t* dst, int count, int64_t u, int64_t v, const uint32_t* under,
+           bool underKeyed) {
+    spans[n++] = SpanStart{dst, count, u, v, under, underKeyed};
     if (n == kSize) Flush();
   }
 };
 
 void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alpha, bool bilinear,
-                    uint32_t* target) {
+                    uint32_t* target, const QuadUnder* under, int triangle) {
   int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (area == 0) return;
   if (area < 0) {
@@ -328,6 +329,14 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       if (first > last) continue;
       uint32_t* dst = target + y * kScreenWidth + first;
       const int count = last - first + 1;
+      const uint32_t* underRow = nullptr;
+      bool underKeyed = false;
+      if (under != nullptr) {
+        under->pieces->from[triangle][y] = int16_t(first);
+        under->pieces->to[triangle][y] = int16_t(last + 1);
+        if (under->under[y] != nullptr) underRow = under->under[y] + first;
+        underKeyed = under->under[y] != nullptr && under->under[y] == under->keyedRow;
+      }
       if (plane) {
         Stepper u = originU, v = originV;
         u.position += (y - firstRow) * downU.step + (first - firstCol) * u.step;
@@ -335,7 +344,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
         if (bilinear) {
           BilinearSpan(s, u, v, dst, count, alpha);
         } else {
-          batch.Add(dst, count, u.position, v.position);
+          batch.Add(dst, count, u.position, v.position, underRow, underKeyed);
         }
       } else {
         for (int x = first; x <= last; ++x) {
@@ -345,7 +354,8 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
           if (bilinear) {
             BilinearSpan(s, u, v, dst + (x - first), 1, alpha);
           } else {
-            batch.Add(dst + (x - first), 1, u.position, v.position);
+            batch.Add(dst + (x - first), 1, u.position, v.position,
+                      underRow ? underRow + (x - first) : nullptr, underKeyed);
           }
         }
       }
@@ -386,12 +396,20 @@ bool SnapQuad(const RasterCorner corners[4], const PictureData& picture, Snapped
 }
 
 void RasterSnappedQuad(const SnappedCorner v[4], const PictureData& picture, int alpha, bool bilinear,
-                       uint32_t* target) {
+                       uint32_t* target, const QuadUnder* under) {
   if (alpha <= 0 || picture.width <= 0 || picture.height <= 0) return;
   const Sampler sampler{picture.pixels.data(), picture.width, picture.height, picture.key};
   const uint32_t a = static_cast<uint32_t>(std::min(alpha, 255));
-  RasterTriangle(v[0], v[1], v[2], sampler, a, bilinear, target);  // TL, TR, BL
-  RasterTriangle(v[1], v[3], v[2], sampler, a, bilinear, target);  // TR, BR, BL
+  RasterTriangle(v[0], v[1], v[2], sampler, a, bilinear, target, under, 0);  // TL, TR, BL
+  RasterTriangle(v[1], v[3], v[2], sampler, a, bilinear, target, under, 1);  // TR, BR, BL
+}
+
+bool QuadLiesFlat(const SnappedCorner v[4]) {
+  auto side = [&](const SnappedCorner& p) {
+    return (v[2].x - v[1].x) * (p.y - v[1].y) - (v[2].y - v[1].y) * (p.x - v[1].x);
+  };
+  const int64_t sideTL = side(v[0]), sideBR = side(v[3]);
+  return (sideTL < 0 && sideBR > 0) || (sideTL > 0 && sideBR < 0);
 }
 
 void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int alpha, bool bilinear,
@@ -407,7 +425,7 @@ void RasterQuad(const RasterCorner corners[4], const PictureData& picture, int a
 // Keyed texels are selected away rather than branched over: star edges would mispredict.
 template <bool kOpaque>
 static void PlainSpan(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv,
-                      uint32_t* __restrict dst, int count, uint32_t alpha) {
+                      uint32_t* dst, const uint32_t* under, int count, uint32_t alpha) {
   const int64_t maxU = s.width - 1;
   const int64_t maxV = s.height - 1;
   const uint32_t* __restrict pixels = s.pixels;
@@ -418,7 +436,7 @@ static void PlainSpan(const TexelSource& s, const SpanSteps& steps, int64_t pu, 
     const int64_t tu = std::clamp<int64_t>(pu >> 32, 0, maxU);
     const int64_t tv = std::clamp<int64_t>(pv >> 32, 0, maxV);
     const uint32_t t = pixels[tv * width + tu];
-    const uint32_t d = dst[i];
+    const uint32_t d = under[i];
     const uint32_t drawn = kOpaque ? t : BlendPixel(t, d, alpha);
     const uint32_t keep = 0u - static_cast<uint32_t>(t == key);  // all ones on a keyed texel
     dst[i] = (d & keep) | (drawn & ~keep);
@@ -431,10 +449,11 @@ void NearestSpansPlain(const TexelSource& s, const SpanSteps& steps, const SpanS
                        int n, uint32_t alpha) {
   for (int k = 0; k < n; ++k) {
     const SpanStart& span = spans[k];
+    const uint32_t* under = span.under ? span.under : span.dst;
     if (alpha >= 255) {
-      PlainSpan<true>(s, steps, span.u, span.v, span.dst, span.count, 255);
+      PlainSpan<true>(s, steps, span.u, span.v, span.dst, under, span.count, 255);
     } else {
-      PlainSpan<false>(s, steps, span.u, span.v, span.dst, span.count, alpha);
+      PlainSpan<false>(s, steps, span.u, span.v, span.dst, under, span.count, alpha);
     }
   }
 }

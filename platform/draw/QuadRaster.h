@@ -17,9 +17,20 @@ struct SnappedCorner {
 };
 // The corners as RasterQuad snaps them; false when any is out of range (nothing is drawn then).
 bool SnapQuad(const RasterCorner corners[4], const PictureData& picture, SnappedCorner out[4]);
+// Where a quad drawn with nearest texels reads the pixels it draws over, and what it notes: under[y]
+// is the row read under row y (at column 0), null where it is the target's own row; pieces gets
+// each triangle's columns on each row.
+struct QuadUnder {
+  const uint32_t* const* under;
+  RowPieces* pieces;
+  const uint32_t* keyedRow = nullptr;  // an under row every pixel of which is the key's colour
+};
 // RasterQuad's drawing once the corners are snapped.
 void RasterSnappedQuad(const SnappedCorner v[4], const PictureData& picture, int alpha, bool bilinear,
-                       uint32_t* target);
+                       uint32_t* target, const QuadUnder* under = nullptr);
+// False for a quad folded over its diagonal (top-left and bottom-right corners on one side of
+// it), whose triangles overlap: some pixels are drawn twice.
+bool QuadLiesFlat(const SnappedCorner v[4]);
 
 // Draws the quad whose corners are given top-left, top-right, bottom-left, bottom-right as the
 // triangles (TL, TR, BL) and (TR, BR, BL) onto a 640 x 480 target. Texels equal to the picture's

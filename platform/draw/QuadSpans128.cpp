@@ -74,7 +74,7 @@ inline Vector Blend4(Vector src, Vector dst, Vector a, Vector na) {
 
 template <bool kOpaque>
 void Span(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv, uint32_t* dst,
-          int count, uint32_t alpha) {
+          const uint32_t* under, int count, uint32_t alpha) {
   const int64_t maxU = s.width - 1;
   const int64_t maxV = s.height - 1;
   const int64_t width = s.width;
@@ -93,12 +93,12 @@ void Span(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv, 
   for (; i + 4 <= count; i += 4) {
     const uint32_t t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
     const Vector t = Make(t0, t1, t2, t3);
-    const Vector d = Load(dst + i);
+    const Vector d = Load(under + i);
     Store(dst + i, Keep(kOpaque ? t : Blend4(t, d, a, na), d, t, key));
   }
   for (; i < count; ++i) {
     const uint32_t t = texel();
-    if (t != s.key) dst[i] = kOpaque ? t : BlendPixel(t, dst[i], alpha);
+    dst[i] = t == s.key ? under[i] : kOpaque ? t : BlendPixel(t, under[i], alpha);
   }
 }
 
@@ -123,10 +123,11 @@ void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanSta
                      uint32_t alpha) {
   for (int k = 0; k < n; ++k) {
     const SpanStart& span = spans[k];
+    const uint32_t* under = span.under ? span.under : span.dst;
     if (alpha >= 255) {
-      Span<true>(s, steps, span.u, span.v, span.dst, span.count, 255);
+      Span<true>(s, steps, span.u, span.v, span.dst, under, span.count, 255);
     } else {
-      Span<false>(s, steps, span.u, span.v, span.dst, span.count, alpha);
+      Span<false>(s, steps, span.u, span.v, span.dst, under, span.count, alpha);
     }
   }
 }

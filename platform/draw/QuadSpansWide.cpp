@@ -61,6 +61,7 @@ struct Constants {
 // How the eight texels of a group are fetched, chosen once for a batch of spans from its steps.
 enum class FetchForm {
   kAny,       // one row of sixteen columns, up to four rows of eight, else a gather
+  kTwoRowsNarrow,  // every eight lie on two rows and four columns: one permute of both rows
   kTwoRows,   // every eight lie on two rows and eight columns: both rows loaded and permuted
   kFourRows,  // every eight lie on four rows and eight columns: the four loaded and permuted
   kFourRowsWide,  // every eight lie on four rows and sixteen columns: eight loads and permutes
@@ -163,9 +164,28 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* tex
   return t;
 }
 
+// The texels at (tu, tv) when they lie on two rows and four columns from the topmost and the
+// leftmost: four columns of each row loaded into the halves of one vector, one permute.
+GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRowsNarrow(
+    const int* texels, __m256i tu, __m256i tv, const Positions& p, const Constants& c, int width) {
+  const int64_t left = (p.u + c.toLeft) >> 32;
+  const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
+  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, c.lastStart + 4));
+  const int64_t next = std::min<int64_t>(top + 1, c.maxRow);
+  const __m256i rows = _mm256_loadu2_m128i(
+      reinterpret_cast<const __m128i*>(texels + next * width + base),
+      reinterpret_cast<const __m128i*>(texels + top * width + base));
+  // Columns 0..3 of the top row, 4..7 of the next: the next row's pixels are those below the top.
+  const __m256i below = _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top)));
+  const __m256i at = _mm256_add_epi32(_mm256_sub_epi32(tu, _mm256_set1_epi32(base)),
+                                      _mm256_and_si256(below, _mm256_set1_epi32(4)));
+  return _mm256_permutevar8x32_epi32(rows, at);
+}
+
 // The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
 // constants through the stack for every eight pixels.
-template <bool kOpaque, FetchForm kForm>
+// kKeyUnder: opaque over pixels that all have the key's colour, where a texel shows as it is.
+template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels, const Positions& p,
                                                                 const Constants& c, __m256i d,
                                                                 int width) {
@@ -173,9 +193,12 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
   __m256i t;
-  if constexpr (kForm == FetchForm::kTwoRows) {
-    // Most eights lie on one row (the pulse's cross into the next one in four): the second row
-    // is fetched only where they cross. A branch it is: both fetches cost a third more.
+  if constexpr (kForm == FetchForm::kTwoRowsNarrow) {
+    t = FetchTwoRowsNarrow(texels, tu, tv, p, c, width);
+  } else if constexpr (kForm == FetchForm::kTwoRows) {
+    // Most eights lie on one row (a slightly turned picture's cross into the next one in four):
+    // the second row is fetched only where they cross. Its mispredictions cost less than
+    // fetching both rows every time.
     if (((p.v + c.toTop) >> 32) == ((p.v + c.toBottom) >> 32)) {
       t = FetchRows<1>(texels, tu, tv, p, c, width);
     } else {
@@ -188,6 +211,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   } else {
     t = Fetch8(texels, tu, tv, c, width);
   }
+  if constexpr (kKeyUnder) return t;
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -203,6 +227,36 @@ GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
                    _mm256_add_epi64(v0, _mm256_loadu_si256(lanesV + 1)),
                    u,
                    v};
+}
+
+// A span of eight pixels or more.
+template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
+GIFT_WIDE __attribute__((always_inline)) inline void LongSpan(const int* texels,
+                                                              const SpanSteps& steps,
+                                                              const Constants& c, uint32_t* dst,
+                                                              const uint32_t* under, int count,
+                                                              int64_t u, int64_t v, int width) {
+  // The last eight pixels are worked out first, from the frame as it is, and stored last: where
+  // they overlap the eights before them they store the very values those stored.
+  const int lastAt = count - 8;
+  const __m256i none = _mm256_setzero_si256();
+  const __m256i last = Draw8<kOpaque, kForm, kKeyUnder>(
+      texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
+      kKeyUnder ? none : Load8(under + lastAt), width);
+  Positions p = At(steps, u, v);
+  const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
+  for (int i = 0; i < lastAt; i += 8) {
+    const __m256i d = kKeyUnder ? none : Load8(under + i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        Draw8<kOpaque, kForm, kKeyUnder>(texels, p, c, d, width));
+    p.ua = _mm256_add_epi64(p.ua, c.du8);
+    p.ub = _mm256_add_epi64(p.ub, c.du8);
+    p.va = _mm256_add_epi64(p.va, c.dv8);
+    p.vb = _mm256_add_epi64(p.vb, c.dv8);
+    p.u += du8;
+    p.v += dv8;
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
 
 template <bool kOpaque, FetchForm kForm>
@@ -228,48 +282,36 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
                     s.height - 1};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
-  const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
   for (int k = 0; k < n; ++k) {
     uint32_t* dst = spans[k].dst;
+    const uint32_t* under = spans[k].under ? spans[k].under : dst;
     const int count = spans[k].count;
     const int64_t u = spans[k].u, v = spans[k].v;
     if (count < 8) {
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
-      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), inside);
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(under), inside);
       _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), inside,
                              Draw8<kOpaque, kForm>(texels, At(steps, u, v), c, d, s.width));
       continue;
     }
-    // The last eight pixels are worked out first, from the frame as it is, and stored last:
-    // where they overlap the eights before them they store the very values those stored.
-    const int lastAt = count - 8;
-    const __m256i last = Draw8<kOpaque, kForm>(
-        texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + lastAt)), s.width);
-    Positions p = At(steps, u, v);
-    for (int i = 0; i < lastAt; i += 8) {
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                          Draw8<kOpaque, kForm>(texels, p, c, d, s.width));
-      p.ua = _mm256_add_epi64(p.ua, c.du8);
-      p.ub = _mm256_add_epi64(p.ub, c.du8);
-      p.va = _mm256_add_epi64(p.va, c.dv8);
-      p.vb = _mm256_add_epi64(p.vb, c.dv8);
-      p.u += du8;
-      p.v += dv8;
+    if (kOpaque && spans[k].underKeyed) {
+      LongSpan<kOpaque, kForm, true>(texels, steps, c, dst, under, count, u, v, s.width);
+    } else {
+      LongSpan<kOpaque, kForm>(texels, steps, c, dst, under, count, u, v, s.width);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
   }
 }
 
 template <bool kOpaque>
 GIFT_WIDE void SpansOfForm(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans,
                            int n, uint32_t alpha) {
-  // Eight pixels cross at most k texel rows when 7 |dv| < k texels, and lie on at most eight
-  // columns when 7 |du| < 7 texels (positions in texels * 2^32).
+  // Eight pixels cross at most k texel rows when 7 |dv| < k texels, and lie on at most four
+  // columns when 7 |du| < 3 texels, eight when 7 |du| < 7 (positions in texels * 2^32).
   constexpr int64_t kTexel = int64_t{1} << 32;
   const bool eightColumns = s.width >= 8 && std::abs(steps.du) < kTexel;
-  if (eightColumns && 7 * std::abs(steps.dv) < kTexel) {
+  if (eightColumns && 7 * std::abs(steps.du) < 3 * kTexel && 7 * std::abs(steps.dv) < kTexel) {
+    Spans<kOpaque, FetchForm::kTwoRowsNarrow>(s, steps, spans, n, alpha);
+  } else if (eightColumns && 7 * std::abs(steps.dv) < kTexel) {
     Spans<kOpaque, FetchForm::kTwoRows>(s, steps, spans, n, alpha);
   } else if (eightColumns && 7 * std::abs(steps.dv) < 3 * kTexel) {
     Spans<kOpaque, FetchForm::kFourRows>(s, steps, spans, n, alpha);

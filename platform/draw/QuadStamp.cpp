@@ -135,11 +135,7 @@ void DrawQuadStamped(const RasterCorner corners[4], const std::shared_ptr<Pictur
   const bool whole = minX >= kSub / 2 && minY >= kSub / 2;
   // A stamp keeps one texel a pixel: a quad folded over its diagonal (top-left and bottom-right
   // corners on one side of it) may draw a pixel twice, blending it twice, and is drawn straight.
-  auto side = [&](const SnappedCorner& p) {
-    return (v[2].x - v[1].x) * (p.y - v[1].y) - (v[2].y - v[1].y) * (p.x - v[1].x);
-  };
-  const int64_t sideTL = side(v[0]), sideBR = side(v[3]);
-  const bool flat = (sideTL < 0 && sideBR > 0) || (sideTL > 0 && sideBR < 0);
+  const bool flat = QuadLiesFlat(v);
   const bool small = maxX - minX <= kLargestSide * kSub && maxY - minY <= kLargestSide * kSub;
   if (bilinear || !StampsWanted() || !whole || !small || !flat) {
     RasterSnappedQuad(v, *picture, alpha, bilinear, target);

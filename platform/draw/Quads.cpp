@@ -129,6 +129,44 @@ uint32_t* QuadTarget(const RasterCorner corners[4]) {
 }
 }  // namespace
 
+namespace {
+constexpr int64_t kLargeQuad = 256 * 16;  // 1/16 pixels across or down
+
+// A large quad with nearest texels over a base not yet written (the pulse over the cleared frame)
+// reads the base where it lies instead of having it written out first: the base is then written
+// only around the quad. False when the quad is drawn the usual way: small (stamps serve those),
+// folded over its diagonal (pixels drawn twice must see the first drawing), or no base lies on the
+// target.
+bool DrawQuadOverBase(const RasterCorner corners[4], const PictureData& picture, int alpha) {
+  if (Quads().bilinear) return false;
+  SnappedCorner v[4];
+  if (!SnapQuad(corners, picture, v)) return false;
+  int64_t minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+  for (const SnappedCorner& c : v) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  if ((maxX - minX < kLargeQuad && maxY - minY < kLargeQuad) || !QuadLiesFlat(v)) return false;
+  // Every row whose centre the quad can reach, and one more on each side.
+  const int top = static_cast<int>(std::clamp<int64_t>(minY / 16 - 1, 0, kScreenHeight));
+  const int bottom = static_cast<int>(std::clamp<int64_t>(maxY / 16 + 2, 0, kScreenHeight));
+  const uint32_t* under[kScreenHeight];
+  if (!BaseUnderRows(top, bottom, under)) return false;
+  RowPieces pieces;
+  for (int k = 0; k < 2; ++k) {
+    std::fill(pieces.from[k] + top, pieces.from[k] + bottom, int16_t{0});
+    std::fill(pieces.to[k] + top, pieces.to[k] + bottom, int16_t{0});
+  }
+  // Over a clear in the key's colour (the pulse's black), an opaque texel shows as it is.
+  const FrameBase& base = Canvas().base;
+  const bool keyedBase = base.source == nullptr && base.colour == picture.key;
+  const QuadUnder quadUnder{under, &pieces, keyedBase ? Canvas().colourRow.data() : nullptr};
+  RasterSnappedQuad(v, picture, alpha, false, Canvas().target, &quadUnder);
+  BaseRowsDrawn(top, bottom, under, pieces);
+  return true;
+}
+}  // namespace
+
 void DrawQuad(int quad, int x, int y, int alpha) {
   const QuadRecord* record = FindQuad(quad);
   if (record == nullptr || Canvas().pixelsSkipped) return;
@@ -139,6 +177,7 @@ void DrawQuad(int quad, int x, int y, int alpha) {
     const QuadCorner& c = record->corners[k];
     corners[k] = RasterCorner{c.x + static_cast<float>(x), c.y + static_cast<float>(y), c.u, c.v};
   }
+  if (DrawQuadOverBase(corners, *record->picture, a)) return;
   DrawQuadStamped(corners, record->picture, a, Quads().bilinear, QuadTarget(corners), Quads().stamp);
 }
 

@@ -206,4 +206,59 @@ TEST_F(FrameBaseTest, BlendBufferAndQuadsSeeTheLaidBase) {
   EXPECT_EQ(At(639, 479), 0x003200u);
 }
 
+// A large quad over rows the base has not written reads the base where it lies and has it written
+// only around itself; it must leave the pixels that drawing over the written-out base leaves.
+TEST_F(FrameBaseTest, LargeQuadsOverAnUnwrittenBaseDrawAsOverTheWrittenOne) {
+  std::vector<uint32_t> texture = Numbered(64, 64);
+  for (size_t i = 0; i < texture.size(); i += 5) texture[i] = 0;  // the key, scattered
+  Load(4, 64, 64, texture, 4);
+  BindQuad(0, 4);
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // the frame up to the quad
+    int size, angle, x, y, alpha;
+  };
+  const auto clearBlack = [] { ClearFrame(0, 0, 0); };
+  const auto picture = [] { DrawPicture(2, 0, 0); };
+  const std::vector<Case> cases = {
+      {"the pulse: opaque over black, the key's colour", clearBlack, 700, 275, -30, -110, 255},
+      {"smaller and translucent over black", clearBlack, 400, 268, 120, 40, 200},
+      {"over another colour", [] { ClearFrame(9, 80, 7); }, 500, 265, 70, -10, 255},
+      {"over a picture", picture, 600, 272, 20, -60, 131},
+      {"over a picture laid again, sprites drawn on it last frame",
+       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 10, 200); DrawKeyedPicture(3, 500, 300);
+            ResetDrawingTarget(); ShownRows(); DrawPicture(2, 0, 0); },
+       300, 270, 200, 100, 255},
+      {"over rows a sprite wrote first", [] { ClearFrame(1, 2, 3); DrawKeyedPicture(3, 300, 150); },
+       350, 274, 150, 60, 90},
+      {"off the screen's corner", picture, 520, 271, 400, 300, 255},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> wanted, shownWanted;
+    for (const bool writtenFirst : {true, false}) {
+      ClearFrame(77, 66, 55);  // a frame of other pixels before each
+      At(0, 0);
+      ResetDrawingTarget();
+      c.before();
+      if (writtenFirst) At(0, 0);  // reading the frame writes the base out
+      BeginQuads();
+      SizeQuad(0, c.size, c.size);
+      TurnQuad(0, c.angle, 0);
+      DrawQuad(0, c.x, c.y, c.alpha);
+      EndQuads();
+      const FrameRows& rows = ShownRows();
+      std::vector<uint32_t> shown;
+      for (int y = 0; y < kScreenHeight; ++y) shown.insert(shown.end(), rows.row[y], rows.row[y] + kScreenWidth);
+      std::vector<uint32_t> frame(BackBuffer(), BackBuffer() + shown.size());
+      ResetDrawingTarget();
+      if (writtenFirst) {
+        wanted = frame, shownWanted = shown;
+        continue;
+      }
+      EXPECT_TRUE(shown == shownWanted) << c.name << ": the frame as shown";
+      EXPECT_TRUE(frame == wanted) << c.name << ": the frame written out";
+    }
+  }
+}
+
 }  // namespace
