@@ -40,7 +40,9 @@ void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanSt
                       uint32_t alpha);
 bool WideSpansSupported();  // true when this processor runs NearestSpansWide
 
-// BlendPixel over a run of pixels, four at a time where 128-bit vectors are built (plain otherwise).
-void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);
+// A stamp's run laid over dst: each texel blended with opacity alpha / 255 (255 copies it), and
+// texels kLeftOut left out; four at a time where 128-bit vectors are built (plain otherwise).
+constexpr uint32_t kLeftOut = 0xFF000000u;  // no picture's texel: pictures hold 24-bit colours
+void LayRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);
 // The same, eight at a time; only on processors with AVX2.
-void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);
+void LayRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha);

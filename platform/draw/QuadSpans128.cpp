@@ -104,18 +104,27 @@ void Span(const TexelSource& s, const SpanSteps& steps, int64_t pu, int64_t pv, 
 
 }  // namespace
 
-void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+// One pixel of a stamp's run.
+inline void LayPixel(uint32_t t, uint32_t& d, uint32_t alpha) {
+  if (t != kLeftOut) d = alpha >= 255 ? t : BlendPixel(t, d, alpha);
+}
+
+void LayRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
   if (count < 4) {
-    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+    for (int i = 0; i < count; ++i) LayPixel(src[i], dst[i], alpha);
     return;
   }
-  const Vector a = Splat16(alpha), na = Splat16(255 - alpha);
-  // The last four are blended first, from the pixels as they are, and stored last: where they
+  const Vector a = Splat16(alpha), na = Splat16(255 - alpha), out = Splat32(kLeftOut);
+  const auto four = [&](int i) {
+    const Vector t = Load(src + i), d = Load(dst + i);
+    return Keep(alpha >= 255 ? t : Blend4(t, d, a, na), d, t, out);
+  };
+  // The last four are laid first, from the pixels as they are, and stored last: where they
   // overlap the fours before them they store the very values those stored. A star's runs are
   // short, and a tail taken pixel by pixel cost more than the fours.
   const int lastAt = count - 4;
-  const Vector last = Blend4(Load(src + lastAt), Load(dst + lastAt), a, na);
-  for (int i = 0; i < lastAt; i += 4) Store(dst + i, Blend4(Load(src + i), Load(dst + i), a, na));
+  const Vector last = four(lastAt);
+  for (int i = 0; i < lastAt; i += 4) Store(dst + i, four(i));
   Store(dst + lastAt, last);
 }
 
@@ -134,8 +143,10 @@ void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanSta
 
 #else
 
-void BlendRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
-  for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alpha);
+void LayRun128(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  for (int i = 0; i < count; ++i) {
+    if (src[i] != kLeftOut) dst[i] = alpha >= 255 ? src[i] : BlendPixel(src[i], dst[i], alpha);
+  }
 }
 
 void NearestSpans128(const TexelSource& s, const SpanSteps& steps, const SpanStart* spans, int n,

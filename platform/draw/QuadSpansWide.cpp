@@ -41,6 +41,14 @@ GIFT_WIDE inline __m256i Load8(const uint32_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// Eight pixels of a stamp's run laid over dst.
+GIFT_WIDE inline __m256i LayEight(const uint32_t* src, const uint32_t* dst, uint32_t alpha,
+                                  __m256i a, __m256i na, __m256i out) {
+  const __m256i t = Load8(src), d = Load8(dst);
+  const __m256i drawn = alpha >= 255 ? t : Blend8(t, d, a, na);
+  return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, out));
+}
+
 // Positions of eight pixels in two halves of 64-bit lanes; see SpanSteps for the lane order. u and
 // v repeat the first pixel's position.
 struct Positions {
@@ -334,18 +342,19 @@ void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanSt
   }
 }
 
-GIFT_WIDE void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+GIFT_WIDE void LayRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
   if (count < 8) {
-    BlendRun128(src, dst, count, alpha);
+    LayRun128(src, dst, count, alpha);
     return;
   }
   const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
   const __m256i na = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-  // As in BlendRun128: the last eight are blended first and stored last.
+  const __m256i out = _mm256_set1_epi32(static_cast<int>(kLeftOut));
+  // As in LayRun128: the last eight are laid first and stored last.
   const int lastAt = count - 8;
-  const __m256i last = Blend8(Load8(src + lastAt), Load8(dst + lastAt), a, na);
+  const __m256i last = LayEight(src + lastAt, dst + lastAt, alpha, a, na, out);
   for (int i = 0; i < lastAt; i += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Blend8(Load8(src + i), Load8(dst + i), a, na));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), LayEight(src + i, dst + i, alpha, a, na, out));
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
@@ -359,8 +368,8 @@ void NearestSpansWide(const TexelSource& s, const SpanSteps& steps, const SpanSt
   NearestSpansPlain(s, steps, spans, n, alpha);
 }
 
-void BlendRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
-  BlendRun128(src, dst, count, alpha);
+void LayRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_t alpha) {
+  LayRun128(src, dst, count, alpha);
 }
 
 bool WideSpansSupported() { return false; }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int64_t kSub = 16;                // the grid: 1/16 pixel
 constexpr int kLargestSide = 160;           // pixels; larger quads are drawn straight
-constexpr uint32_t kUntouched = 0xFF000000u;  // no texel has it: pictures hold 24-bit colours
+constexpr uint32_t kUntouched = kLeftOut;   // a scratch pixel the shape left alone
 
 bool& StampsWanted() {
   static bool wanted = true;
@@ -56,7 +56,9 @@ QuadStamp::Shape& Oldest(QuadStamp& stamp) {
 }
 
 // Rasterizes the shape opaque into the scratch target, whose pixels start untouched, and keeps
-// the pixels it drew. The shape lies at least a pixel inside the scratch's top-left corner.
+// the pixels it drew: a run a row from the first to the last, the pixels between that it left
+// alone (keyed texels, a star's gaps) kept as kLeftOut. One run a row lays faster than a run for
+// every piece between gaps. The shape lies at least a pixel inside the scratch's top-left corner.
 void Build(QuadStamp::Shape& stamp, std::vector<uint32_t>& scratch,
            const std::shared_ptr<PictureData>& picture, const SnappedCorner shape[4], int columns,
            int rows) {
@@ -65,14 +67,14 @@ void Build(QuadStamp::Shape& stamp, std::vector<uint32_t>& scratch,
   stamp.texels.clear();
   for (int y = 0; y < rows; ++y) {
     uint32_t* row = scratch.data() + size_t(y) * kScreenWidth;
-    for (int x = 0; x < columns;) {
-      if (row[x] == kUntouched) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < columns && row[x] != kUntouched) stamp.texels.push_back(row[x++]);
-      stamp.runs.push_back({y, start, x - start, static_cast<int>(stamp.texels.size()) - (x - start)});
+    const auto touched = [](uint32_t p) { return p != kUntouched; };
+    uint32_t* first = std::find_if(row, row + columns, touched);
+    if (first != row + columns) {
+      uint32_t* last = std::find_if(std::make_reverse_iterator(row + columns),
+                                    std::make_reverse_iterator(first), touched).base();
+      const int start = static_cast<int>(first - row), count = static_cast<int>(last - first);
+      stamp.runs.push_back({y, start, count, static_cast<int>(stamp.texels.size())});
+      stamp.texels.insert(stamp.texels.end(), first, last);
     }
     std::fill(row, row + columns, kUntouched);  // untouched again for the next shape
   }
@@ -94,14 +96,14 @@ void Lay(const QuadStamp::Shape& stamp, int left, int top, int alpha, uint32_t* 
     if (count <= 0) continue;
     uint32_t* dst = target + size_t(y) * kScreenWidth + x;
     const uint32_t* src = stamp.texels.data() + run.at;
-    if (a == 255) {
-      std::copy(src, src + count, dst);
-    } else if (vectors >= VectorLevel::k256) {
-      BlendRunWide(src, dst, count, a);
+    if (vectors >= VectorLevel::k256) {
+      LayRunWide(src, dst, count, a);
     } else if (vectors == VectorLevel::k128) {
-      BlendRun128(src, dst, count, a);
+      LayRun128(src, dst, count, a);
     } else {
-      for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], a);
+      for (int i = 0; i < count; ++i) {
+        if (src[i] != kLeftOut) dst[i] = a == 255 ? src[i] : BlendPixel(src[i], dst[i], a);
+      }
     }
   }
 }
@@ -109,11 +111,11 @@ void Lay(const QuadStamp::Shape& stamp, int left, int top, int alpha, uint32_t* 
 }  // namespace
 
 QuadStamp::QuadStamp() : scratch(size_t{kScreenWidth} * kScreenHeight, kUntouched) {
-  // A stamp spans at most kLargestSide + 3 pixels each way, every other pixel a run of its own.
+  // A stamp spans at most kLargestSide + 3 pixels each way, a run a row.
   constexpr size_t kSide = kLargestSide + 3;
   for (Shape& shape : shapes) {
     shape.texels.reserve(kSide * kSide);
-    shape.runs.reserve(kSide * (kSide / 2 + 1));
+    shape.runs.reserve(kSide);
   }
 }
 

@@ -8,8 +8,8 @@
 #include "platform/draw/QuadRaster.h"
 
 // The shapes rasterized last, each with its picture, key and corners relative to the stamp's
-// origin pixel, and the texels it shows, as runs along its rows. A few are kept: the show's bursts
-// draw three shapes in turn, frame after frame.
+// origin pixel, and the texels it shows, a run a row (kLeftOut where it shows none). A few are
+// kept: the show's bursts draw three shapes in turn, frame after frame.
 struct QuadStamp {
   QuadStamp();  // holds room for the largest stamps, so drawing never allocates
 

@@ -139,6 +139,13 @@ constexpr int64_t kLargeQuad = 256 * 16;  // 1/16 pixels across or down
 // target.
 bool DrawQuadOverBase(const RasterCorner corners[4], const PictureData& picture, int alpha) {
   if (Quads().bilinear) return false;
+  // Small quads go on without snapping their corners twice (the stars: dozens a frame).
+  float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (int k = 1; k < 4; ++k) {
+    left = std::min(left, corners[k].x), right = std::max(right, corners[k].x);
+    top = std::min(top, corners[k].y), bottom = std::max(bottom, corners[k].y);
+  }
+  if (right - left < kLargeQuad / 16 - 1 && bottom - top < kLargeQuad / 16 - 1) return false;
   SnappedCorner v[4];
   if (!SnapQuad(corners, picture, v)) return false;
   int64_t minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
@@ -148,21 +155,21 @@ bool DrawQuadOverBase(const RasterCorner corners[4], const PictureData& picture,
   }
   if ((maxX - minX < kLargeQuad && maxY - minY < kLargeQuad) || !QuadLiesFlat(v)) return false;
   // Every row whose centre the quad can reach, and one more on each side.
-  const int top = static_cast<int>(std::clamp<int64_t>(minY / 16 - 1, 0, kScreenHeight));
-  const int bottom = static_cast<int>(std::clamp<int64_t>(maxY / 16 + 2, 0, kScreenHeight));
+  const int firstRow = static_cast<int>(std::clamp<int64_t>(minY / 16 - 1, 0, kScreenHeight));
+  const int endRow = static_cast<int>(std::clamp<int64_t>(maxY / 16 + 2, 0, kScreenHeight));
   const uint32_t* under[kScreenHeight];
-  if (!BaseUnderRows(top, bottom, under)) return false;
+  if (!BaseUnderRows(firstRow, endRow, under)) return false;
   RowPieces pieces;
   for (int k = 0; k < 2; ++k) {
-    std::fill(pieces.from[k] + top, pieces.from[k] + bottom, int16_t{0});
-    std::fill(pieces.to[k] + top, pieces.to[k] + bottom, int16_t{0});
+    std::fill(pieces.from[k] + firstRow, pieces.from[k] + endRow, int16_t{0});
+    std::fill(pieces.to[k] + firstRow, pieces.to[k] + endRow, int16_t{0});
   }
   // Over a clear in the key's colour (the pulse's black), an opaque texel shows as it is.
   const FrameBase& base = Canvas().base;
   const bool keyedBase = base.source == nullptr && base.colour == picture.key;
   const QuadUnder quadUnder{under, &pieces, keyedBase ? Canvas().colourRow.data() : nullptr};
   RasterSnappedQuad(v, picture, alpha, false, Canvas().target, &quadUnder);
-  BaseRowsDrawn(top, bottom, under, pieces);
+  BaseRowsDrawn(firstRow, endRow, under, pieces);
   return true;
 }
 }  // namespace

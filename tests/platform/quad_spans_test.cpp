@@ -126,20 +126,24 @@ TEST_F(QuadSpansTest, RandomQuadsDrawTheSameFramesBothWays) {
   }
 }
 
-// The stamps' runs: every length up to a few eights, at odd offsets, against the pixel blend.
-TEST_F(QuadSpansTest, BlendRunsMatchThePixelBlend) {
+// The stamps' runs: every length up to a few eights, at odd offsets, some texels left out, against
+// the pixel blend.
+TEST_F(QuadSpansTest, StampRunsMatchThePixelBlend) {
   std::mt19937 random(11);
   std::vector<uint32_t> src(64), under(64), want(64), got(64);
-  for (const uint32_t alpha : {1u, 77u, 128u, 254u}) {
+  for (const uint32_t alpha : {1u, 77u, 128u, 254u, 255u}) {
     for (int count = 0; count <= 40; ++count) {
-      for (uint32_t& p : src) p = random() & 0xFFFFFFu;
+      for (uint32_t& p : src) p = random() % 4 == 0 ? kLeftOut : random() & 0xFFFFFFu;
       for (uint32_t& p : under) p = random() & 0xFFFFFFu;
       want = under;
-      for (int i = 0; i < count; ++i) want[3 + i] = BlendPixel(src[3 + i], under[3 + i], alpha);
-      for (const auto run : {BlendRun128, BlendRunWide}) {
+      for (int i = 0; i < count; ++i) {
+        const uint32_t t = src[3 + i];
+        if (t != kLeftOut) want[3 + i] = alpha == 255 ? t : BlendPixel(t, under[3 + i], alpha);
+      }
+      for (const auto run : {LayRun128, LayRunWide}) {
         got = under;
         run(src.data() + 3, got.data() + 3, count, alpha);
-        ASSERT_EQ(got, want) << (run == BlendRun128 ? "four" : "eight") << " at a time, " << count
+        ASSERT_EQ(got, want) << (run == LayRun128 ? "four" : "eight") << " at a time, " << count
                              << " pixels, alpha " << alpha;
       }
     }
