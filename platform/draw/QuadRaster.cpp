@@ -319,8 +319,9 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   batch.steps = &steps;
   batch.alpha = alpha;
   batch.vectors = vectors;
-  // The rows, with the walk's bound counts known to the compiler.
-  auto rows = [&](auto firsts, auto lasts) {
+  // The rows, with the walk's bound counts and whether the pixels under are read elsewhere known
+  // to the compiler.
+  auto rows = [&](auto firsts, auto lasts, auto readsUnder) {
     RowWalk walk = start;
     for (int y = walk.firstRow; y <= walk.lastRow; ++y) {
       int first, last;
@@ -331,7 +332,7 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
       const int count = last - first + 1;
       const uint32_t* underRow = nullptr;
       bool underKeyed = false;
-      if (under != nullptr) {
+      if constexpr (decltype(readsUnder)::value) {
         under->pieces->from[triangle][y] = int16_t(first);
         under->pieces->to[triangle][y] = int16_t(last + 1);
         if (under->under[y] != nullptr) underRow = under->under[y] + first;
@@ -363,12 +364,19 @@ void RasterTriangle(Vertex a, Vertex b, Vertex c, const Sampler& s, uint32_t alp
   };
   using One = std::integral_constant<int, 1>;
   using Two = std::integral_constant<int, 2>;
-  if (start.nFirst == 2) {
-    rows(Two{}, One{});
-  } else if (start.nLast == 2) {
-    rows(One{}, Two{});
+  auto rowsOf = [&](auto readsUnder) {
+    if (start.nFirst == 2) {
+      rows(Two{}, One{}, readsUnder);
+    } else if (start.nLast == 2) {
+      rows(One{}, Two{}, readsUnder);
+    } else {
+      rows(One{}, One{}, readsUnder);
+    }
+  };
+  if (under != nullptr) {
+    rowsOf(std::true_type{});
   } else {
-    rows(One{}, One{});
+    rowsOf(std::false_type{});
   }
   batch.Flush();
 }

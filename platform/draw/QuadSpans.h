@@ -22,9 +22,11 @@ struct SpanStart {
   uint32_t* dst;
   int count;     // pixels, at least 1
   int64_t u, v;  // texels * 2^32
-  const uint32_t* under = nullptr;  // the pixels drawn over, read here instead of at dst
-  bool underKeyed = false;          // every pixel under has the key's colour: an opaque span
-                                    // may write its texels as they are
+  // No default member values: a batch holds dozens of spans, set one by one, and must not be
+  // filled in as it is made.
+  const uint32_t* under;  // the pixels drawn over, read here instead of at dst; null: at dst
+  bool underKeyed;        // every pixel under has the key's colour: an opaque span may write
+                          // its texels as they are
 };
 
 // Draws each span: the texel at each position (held inside the picture), left out where it is

@@ -59,9 +59,9 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
             const int64_t u = int64_t(random() % (w + 7)) * one - 3 * one + (random() & 0xFFFFFFFFu);
             const int64_t v = int64_t(random() % (h + 3)) * one - 2 * one + (random() & 0xFFFFFFFFu);
             const size_t at = size_t(count - 1) * kRow + 5;
-            plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v};
-            wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v};
-            fourSpans[count - 1] = SpanStart{four.data() + at, count, u, v};
+            plainSpans[count - 1] = SpanStart{plain.data() + at, count, u, v, nullptr, false};
+            wideSpans[count - 1] = SpanStart{wide.data() + at, count, u, v, nullptr, false};
+            fourSpans[count - 1] = SpanStart{four.data() + at, count, u, v, nullptr, false};
           }
           NearestSpansPlain(source, steps, plainSpans, 32, alpha);
           NearestSpansWide(source, steps, wideSpans, 32, alpha);
