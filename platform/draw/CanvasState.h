@@ -41,14 +41,24 @@ struct PictureRecord {
 // The same picture or colour laid again (the next frame's background) keeps the rows written under
 // the last one: they hold the base but for the columns drawn over then, and only those columns are
 // written again when the row is drawn on.
+// The columns drawn on one row: up to two pieces, from..to - 1 each, the first left of the
+// second; the second is empty (from == to) while one piece holds them all. Drawings far apart on
+// a row (petals, a burst's stars on both sides of it) stay two pieces, so a row written again
+// later gets only those columns, not all between them.
+struct DrawnColumns {
+  int16_t from[2] = {}, to[2] = {};
+  void Set(int left, int right);  // one piece
+  void Add(int left, int right);  // joins the piece it touches or lies nearest
+  int Width() const { return to[0] - from[0] + to[1] - from[1]; }
+};
+
 struct FrameBase {
   bool pending = false;
   uint32_t* target = nullptr;                  // the buffer it lies on
   int top = 0, bottom = 0;                     // the rows it covers
   std::bitset<kScreenHeight> written{};        // rows written into the target, drawn on since
   std::bitset<kScreenHeight> kept{};           // rows written under an earlier laying of this base
-  int16_t drawnFrom[kScreenHeight] = {};       // on written and kept rows, the columns drawn on:
-  int16_t drawnTo[kScreenHeight] = {};         // drawnFrom..drawnTo - 1
+  DrawnColumns drawn[kScreenHeight] = {};      // on written and kept rows, the columns drawn on
   uint32_t colour = 0;                         // the rows' colour, when there is no source
   const uint32_t* source = nullptr;            // else the pixel on column 0 of row top
   int stride = 0;                              // pixels from one source row to the next

@@ -51,6 +51,17 @@ void WriteColumns(const FrameBase& base, int row, int from, int to) {
   }
 }
 
+// Pieces closer than this many columns are joined: a copy of its own costs about as much.
+constexpr int kJoinedGap = 32;
+
+// Writes the columns from..to - 1 of one row but for the two pieces, sorted and apart, around.
+void WriteAround(const FrameBase& base, int row, int from, int to, const int aroundFrom[2],
+                 const int aroundTo[2]) {
+  WriteColumns(base, row, from, std::min(aroundFrom[0], to));
+  WriteColumns(base, row, std::max(aroundTo[0], from), std::min(aroundFrom[1], to));
+  WriteColumns(base, row, std::max(aroundTo[1], from), to);
+}
+
 // Writes the base's rows from..to - 1 that it covers and that are not written yet, for a drawing
 // on columns left..right - 1: rows never written are written whole, rows kept from an earlier
 // laying have the columns drawn on then written again. A kept row drawn on across most of its
@@ -59,16 +70,14 @@ void WriteRows(FrameBase& base, int from, int to, int left = 0, int right = kScr
   to = std::min(to, base.bottom);
   const auto drawn = [&](int row) {
     if (base.written[size_t(row)]) {
-      base.drawnFrom[row] = int16_t(std::min<int>(base.drawnFrom[row], left));
-      base.drawnTo[row] = int16_t(std::max<int>(base.drawnTo[row], right));
+      base.drawn[row].Add(left, right);
     } else {
       base.written.set(size_t(row));
-      base.drawnFrom[row] = int16_t(left);
-      base.drawnTo[row] = int16_t(right);
+      base.drawn[row].Set(left, right);
     }
   };
   const auto narrow = [&](int row) {
-    return base.kept[size_t(row)] && 2 * (base.drawnTo[row] - base.drawnFrom[row]) < base.columns;
+    return base.kept[size_t(row)] && 2 * base.drawn[row].Width() < base.columns;
   };
   for (int row = std::max(from, base.top); row < to;) {
     if (base.written[size_t(row)]) {
@@ -76,7 +85,8 @@ void WriteRows(FrameBase& base, int from, int to, int left = 0, int right = kScr
       continue;
     }
     if (narrow(row)) {
-      WriteColumns(base, row, base.drawnFrom[row], base.drawnTo[row]);
+      const DrawnColumns& kept = base.drawn[row];
+      for (int k = 0; k < 2; ++k) WriteColumns(base, row, kept.from[k], kept.to[k]);
       base.kept.reset(size_t(row));
       drawn(row++);
       continue;
@@ -118,6 +128,40 @@ void Lay(FrameBase base) {
 }
 
 }  // namespace
+
+void DrawnColumns::Set(int left, int right) {
+  from[0] = int16_t(left), to[0] = int16_t(right);
+  from[1] = to[1] = int16_t(right);
+}
+
+void DrawnColumns::Add(int left, int right) {
+  if (left >= right) return;
+  const auto touches = [&](int k) {
+    return from[k] < to[k] && left <= to[k] + kJoinedGap && right + kJoinedGap >= from[k];
+  };
+  const auto join = [&](int k) {
+    from[k] = int16_t(std::min<int>(from[k], left)), to[k] = int16_t(std::max<int>(to[k], right));
+  };
+  if (from[1] == to[1]) {  // one piece
+    if (touches(0)) {
+      join(0);
+    } else if (right <= from[0]) {
+      from[1] = from[0], to[1] = to[0];
+      from[0] = int16_t(left), to[0] = int16_t(right);
+    } else {
+      from[1] = int16_t(left), to[1] = int16_t(right);
+    }
+    return;
+  }
+  // Two pieces: the new columns join the one they touch, else the nearer one; two pieces that
+  // come to touch become one.
+  if (touches(0) || (!touches(1) && left - to[0] < from[1] - right)) {
+    join(0);
+  } else {
+    join(1);
+  }
+  if (to[0] + kJoinedGap >= from[1]) Set(from[0], std::max(to[0], to[1]));
+}
 
 void LayBaseColour(uint32_t colour) {
   WriteOutBaseElsewhere();
@@ -202,18 +246,18 @@ void BaseRowsDrawn(int top, int bottom, const uint32_t* const under[kScreenHeigh
     if (under[y] != nullptr) {
       // Read from the base, not written: the base goes on around the pieces; on a row kept from
       // the last laying, only around them within the columns drawn on then.
-      const bool kept = base.kept[size_t(y)];
-      const int first = kept ? base.drawnFrom[y] : 0, last = kept ? base.drawnTo[y] : kScreenWidth;
-      WriteColumns(base, y, first, std::min(from[0], last));
-      WriteColumns(base, y, std::max(to[0], first), std::min(from[1], last));
-      WriteColumns(base, y, std::max(right, first), last);
+      to[1] = std::max(to[0], to[1]);
+      if (base.kept[size_t(y)]) {
+        const DrawnColumns& kept = base.drawn[y];
+        for (int k = 0; k < 2; ++k) WriteAround(base, y, kept.from[k], kept.to[k], from, to);
+      } else {
+        WriteAround(base, y, 0, kScreenWidth, from, to);
+      }
       base.kept.reset(size_t(y));
       base.written.set(size_t(y));
-      base.drawnFrom[y] = int16_t(left);
-      base.drawnTo[y] = int16_t(right);
+      base.drawn[y].Set(left, right);
     } else if (y >= base.top && y < base.bottom) {
-      base.drawnFrom[y] = int16_t(std::min<int>(base.drawnFrom[y], left));
-      base.drawnTo[y] = int16_t(std::max<int>(base.drawnTo[y], right));
+      base.drawn[y].Add(left, right);
     }
   }
 }

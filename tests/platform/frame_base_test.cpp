@@ -104,6 +104,15 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
          DrawPicture(2, 0, 0); DrawKeyedPicture(3, 300, 105);
        },
        [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 300, 105, true); }},
+      {"kept rows drawn on in three places far apart, then between them",
+       [] {
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 0, 100); DrawKeyedPicture(3, 300, 102);
+         DrawKeyedPicture(3, 600, 104);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(3, 150, 103); DrawKeyedPicture(3, 450, 99);
+       },
+       [&](Eager& e) {
+         e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 150, 103, true); e.Copy(sprite_, 40, 20, 450, 99, true);
+       }},
       {"a picture laid again elsewhere is another base",
        [] { DrawPicture(1, -30, 0); DrawKeyedPicture(3, 200, 20); DrawPicture(1, -30, 100); },
        [&](Eager& e) {
@@ -226,7 +235,8 @@ TEST_F(FrameBaseTest, LargeQuadsOverAnUnwrittenBaseDrawAsOverTheWrittenOne) {
       {"over another colour", [] { ClearFrame(9, 80, 7); }, 500, 265, 70, -10, 255},
       {"over a picture", picture, 600, 272, 20, -60, 131},
       {"over a picture laid again, sprites drawn on it last frame",
-       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 10, 200); DrawKeyedPicture(3, 500, 300);
+       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 10, 200); DrawKeyedPicture(3, 500, 205);
+            DrawKeyedPicture(3, 250, 300);
             ResetDrawingTarget(); ShownRows(); DrawPicture(2, 0, 0); },
        300, 270, 200, 100, 255},
       {"over rows a sprite wrote first", [] { ClearFrame(1, 2, 3); DrawKeyedPicture(3, 300, 150); },
