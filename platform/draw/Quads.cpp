@@ -127,9 +127,7 @@ uint32_t* QuadTarget(const RasterCorner corners[4]) {
                            static_cast<int>(std::floor(std::clamp(left, -columns, columns))) - 1,
                            static_cast<int>(std::ceil(std::clamp(right, -columns, columns))) + 1);
 }
-}  // namespace
 
-namespace {
 constexpr int64_t kLargeQuad = 256 * 16;  // 1/16 pixels across or down
 
 // A large quad with nearest texels over a base not yet written (the pulse over the cleared frame)
