@@ -1,8 +1,9 @@
 // Frame benchmark: greeting frames drawn in software (a typical one, a synthetic worst one, and the
 // show's real worst cases: the big rose mixed at a mid level, the drop-in's worst frame, the
-// pulse at its largest over the cleared frame), timed against the copy of one 640 x 480 x 4 frame with memcpy (M). Prints each frame as a multiple of
-// M. The pieces and the real worst cases also run with each narrower vector level this processor
-// has (/0 plain, /1 SSE2, /2 AVX2, /3 AVX-512), as other processors would draw them.
+// pulse at its largest over the cleared frame), timed against the copy of one 640 x 480 x 4 frame
+// with memcpy (M). Prints each frame as a multiple of M. The pieces and the real worst cases also
+// run with each narrower vector level this processor has (/0 plain, /1 SSE2, /2 AVX2, /3 AVX-512),
+// as other processors would draw them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

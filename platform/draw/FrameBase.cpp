@@ -237,7 +237,8 @@ void BaseRowsDrawn(int top, int bottom, const uint32_t* const under[kScreenHeigh
                    const RowPieces& pieces) {
   FrameBase& base = Canvas().base;
   for (int y = std::max(top, 0); y < std::min(bottom, kScreenHeight); ++y) {
-    int from[2] = {pieces.from[0][y], pieces.from[1][y]}, to[2] = {pieces.to[0][y], pieces.to[1][y]};
+    int from[2] = {pieces.from[0][y], pieces.from[1][y]};
+    int to[2] = {pieces.to[0][y], pieces.to[1][y]};
     if (from[0] >= to[0]) from[0] = from[1], to[0] = to[1];
     if (from[1] >= to[1]) from[1] = from[0], to[1] = to[0];
     if (from[0] >= to[0]) continue;  // nothing drawn on this row

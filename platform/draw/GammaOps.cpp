@@ -181,7 +181,8 @@ void CopyRowsThroughRamp(const FrameRows& frame, uint32_t* dst, size_t dstPitch,
   const bool dstWhole = dstPitch == kScreenWidth;
   for (int y = 0; y < kScreenHeight;) {
     const int end = dstWhole ? RunEnd(frame, y) : y + 1;
-    CopyWithTables(frame.row[y], dst + size_t(y) * dstPitch, size_t(end - y) * kScreenWidth, tables);
+    const size_t count = size_t(end - y) * kScreenWidth;
+    CopyWithTables(frame.row[y], dst + size_t(y) * dstPitch, count, tables);
     y = end;
   }
 }

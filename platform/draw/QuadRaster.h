@@ -17,9 +17,9 @@ struct SnappedCorner {
 };
 // The corners as RasterQuad snaps them; false when any is out of range (nothing is drawn then).
 bool SnapQuad(const RasterCorner corners[4], const PictureData& picture, SnappedCorner out[4]);
-// Where a quad drawn with nearest texels reads the pixels it draws over, and what it notes: under[y]
-// is the row read under row y (at column 0), null where it is the target's own row; pieces gets
-// each triangle's columns on each row.
+// Where a quad drawn with nearest texels reads the pixels it draws over, and what it notes:
+// under[y] is the row read under row y (at column 0), null where it is the target's own row;
+// pieces gets each triangle's columns on each row.
 struct QuadUnder {
   const uint32_t* const* under;
   RowPieces* pieces;

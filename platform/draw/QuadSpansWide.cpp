@@ -354,7 +354,8 @@ GIFT_WIDE void LayRunWide(const uint32_t* src, uint32_t* dst, int count, uint32_
   const int lastAt = count - 8;
   const __m256i last = LayEight(src + lastAt, dst + lastAt, alpha, a, na, out);
   for (int i = 0; i < lastAt; i += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), LayEight(src + i, dst + i, alpha, a, na, out));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        LayEight(src + i, dst + i, alpha, a, na, out));
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }

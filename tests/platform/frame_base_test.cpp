@@ -258,7 +258,9 @@ TEST_F(FrameBaseTest, LargeQuadsOverAnUnwrittenBaseDrawAsOverTheWrittenOne) {
       EndQuads();
       const FrameRows& rows = ShownRows();
       std::vector<uint32_t> shown;
-      for (int y = 0; y < kScreenHeight; ++y) shown.insert(shown.end(), rows.row[y], rows.row[y] + kScreenWidth);
+      for (int y = 0; y < kScreenHeight; ++y) {
+        shown.insert(shown.end(), rows.row[y], rows.row[y] + kScreenWidth);
+      }
       std::vector<uint32_t> frame(BackBuffer(), BackBuffer() + shown.size());
       ResetDrawingTarget();
       if (writtenFirst) {
