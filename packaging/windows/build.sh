@@ -352,7 +352,18 @@ log "wrote $build/giftshow-windows-x64.zip ($(stat -c %s "$build/giftshow-window
 
 if [[ $run_tests -eq 1 ]]; then
   log "tests under Wine"
-  ctest --test-dir "$build/x64" --output-on-failure -j"$jobs"
+  # Now and then Wine fails to start a program at all: CI once saw a test fail in 0.01 s having
+  # printed nothing, where every test program prints Google Test's banner first. Tests that failed
+  # so, and only when every failure is one, are run once more; a test that ran and failed fails.
+  if ! ctest --test-dir "$build/x64" --output-on-failure -j"$jobs"; then
+    results="$build/x64/Testing/Temporary"
+    silent="$("$here/silent-failures.sh" "$results/LastTest.log")"
+    failed="$(grep -c . "$results/LastTestsFailed.log" || true)"
+    if [[ -z "$silent" || "$(wc -l <<< "$silent")" -ne "$failed" ]]; then exit 1; fi
+    log "these tests failed having printed nothing, so Wine never started them; running them again:"
+    sed 's/^/   /' <<< "$silent" >&2
+    ctest --test-dir "$build/x64" --output-on-failure --rerun-failed
+  fi
 
   # The whole default show, headless, seed 1, on both systems: the trace, the music and eleven
   # frames across both scenes must be the same bytes. Each run works in a copy of the show.
