@@ -190,6 +190,15 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRowsNarrow(
   return _mm256_permutevar8x32_epi32(rows, at);
 }
 
+// What a drawn texel t leaves at a pixel over d.
+template <bool kOpaque, bool kKeyUnder>
+GIFT_WIDE __attribute__((always_inline)) inline __m256i Shown(__m256i t, __m256i d,
+                                                              const Constants& c) {
+  if constexpr (kKeyUnder) return t;
+  const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
+  return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
+}
+
 // The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
 // constants through the stack for every eight pixels.
 // kKeyUnder: opaque over pixels that all have the key's colour, where a texel shows as it is.
@@ -219,9 +228,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   } else {
     t = Fetch8(texels, tu, tv, c, width);
   }
-  if constexpr (kKeyUnder) return t;
-  const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
-  return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
+  return Shown<kOpaque, kKeyUnder>(t, d, c);
 }
 
 GIFT_WIDE inline Positions At(const SpanSteps& s, int64_t u, int64_t v) {
@@ -267,8 +274,80 @@ GIFT_WIDE __attribute__((always_inline)) inline void LongSpan(const int* texels,
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
 
+// The whole parts of offset plus the steps in lanes a and b: the eight pixels' texel positions
+// counted from the texel the offset is measured from.
+GIFT_WIDE inline __m256i WholeSteps(int64_t offset, __m256i a, __m256i b) {
+  const __m256i o = _mm256_set1_epi64x(offset);
+  return WholeTexels(_mm256_add_epi64(o, a), _mm256_add_epi64(o, b));
+}
+
+// A span of eight pixels or more whose eights lie on at most two rows and eight columns (a picture
+// enlarged and turned a little: the pulse). An eight inside the picture needs neither the
+// positions' vectors nor holding inside: its column and row counted from the leftmost and the
+// topmost are the whole parts of the first pixel's offsets from those plus the steps, and both
+// rows are read whether or not the eight crosses into the second (a branch on it mispredicts at
+// each crossing). Eights at the picture's edges are drawn as LongSpan draws them.
+template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
+GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texels,
+                                                                const SpanSteps& steps,
+                                                                const Constants& c, uint32_t* dst,
+                                                                const uint32_t* under, int count,
+                                                                int64_t u, int64_t v, int width) {
+  constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
+  const int lastAt = count - 8;
+  const __m256i none = _mm256_setzero_si256();
+  const __m256i last = Draw8<kOpaque, kForm, kKeyUnder>(
+      texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
+      kKeyUnder ? none : Load8(under + lastAt), width);
+  const auto* lanesU = reinterpret_cast<const __m256i*>(steps.uLanes);
+  const auto* lanesV = reinterpret_cast<const __m256i*>(steps.vLanes);
+  const __m256i ua = _mm256_loadu_si256(lanesU), ub = _mm256_loadu_si256(lanesU + 1);
+  const __m256i va = _mm256_loadu_si256(lanesV), vb = _mm256_loadu_si256(lanesV + 1);
+  // The last column an eight's leftmost may be, and the last row its topmost may be: the row
+  // below is read too.
+  const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
+  const uint64_t lastTop = static_cast<uint64_t>(c.maxRow - 1);
+  const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
+  for (int i = 0; i < lastAt; i += 8, u += du8, v += dv8) {
+    const __m256i d = kKeyUnder ? none : Load8(under + i);
+    const int64_t leftmost = u + c.toLeft, topmost = v + c.toTop;
+    const int64_t left = leftmost >> 32, top = topmost >> 32;
+    __m256i t;
+    if (static_cast<uint64_t>(left) <= lastLeft && static_cast<uint64_t>(top) <= lastTop) {
+      // Offsets from the leftmost column and the topmost row, in texels * 2^32.
+      const __m256i column =
+          WholeSteps(int64_t{static_cast<uint32_t>(leftmost)} - c.toLeft, ua, ub);
+      const __m256i below =
+          WholeSteps(int64_t{static_cast<uint32_t>(topmost)} - c.toTop, va, vb);  // 0 or 1
+      const int* row = texels + top * width + left;
+      if constexpr (kNarrow) {
+        // Four columns of each row in the halves of one vector.
+        const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width),
+                                                 reinterpret_cast<const __m128i*>(row));
+        t = _mm256_permutevar8x32_epi32(rows,
+                                        _mm256_add_epi32(column, _mm256_slli_epi32(below, 2)));
+      } else {
+        const __m256i upper = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), column);
+        const __m256i lower = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width)), column);
+        // Row 1 moved up to the sign bit picks the lower row.
+        t = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(upper),
+                                                 _mm256_castsi256_ps(lower),
+                                                 _mm256_castsi256_ps(_mm256_slli_epi32(below, 31))));
+      }
+      t = Shown<kOpaque, kKeyUnder>(t, d, c);
+    } else {
+      t = Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), t);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
+}
+
 template <bool kOpaque, FetchForm kForm>
-GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
+GIFT_WIDE void Spans(
+const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
                      int n, uint32_t alpha) {
   // Copies: the vector stores may alias anything, so fields read through references would be
   // loaded again after every store.
@@ -302,7 +381,12 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
                              Draw8<kOpaque, kForm>(texels, At(steps, u, v), c, d, s.width));
       continue;
     }
-    if (kOpaque && spans[k].underKeyed) {
+    constexpr bool kAtMostTwoRows = kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows;
+    if (kAtMostTwoRows && kOpaque && spans[k].underKeyed) {
+      TwoRowSpan<kOpaque, kForm, true>(texels, steps, c, dst, under, count, u, v, s.width);
+    } else if (kAtMostTwoRows) {
+      TwoRowSpan<kOpaque, kForm>(texels, steps, c, dst, under, count, u, v, s.width);
+    } else if (kOpaque && spans[k].underKeyed) {
       LongSpan<kOpaque, kForm, true>(texels, steps, c, dst, under, count, u, v, s.width);
     } else {
       LongSpan<kOpaque, kForm>(texels, steps, c, dst, under, count, u, v, s.width);

@@ -46,7 +46,7 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
     const std::vector<uint32_t> texels = RandomTexels(random, w, h, 0x00123456u);
     const TexelSource source{texels.data(), w, h, 0x00123456u};
     for (int64_t du : stepsU) {
-      for (const int64_t dv : {-du / 2 + one / 5, int64_t{0}}) {
+      for (const int64_t dv : {-du / 2 + one / 5, int64_t{0}, -one / 9}) {
         for (uint32_t alpha : {255u, 1u, 128u, 254u}) {
           SpanSteps steps;
           MakeSpanSteps(du, dv, steps);
@@ -80,7 +80,7 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
       }
     }
   }
-  EXPECT_EQ(compared, 2 * 8 * 2 * 4 * 32);
+  EXPECT_EQ(compared, 2 * 8 * 3 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
