@@ -263,6 +263,19 @@ void BM_FrameCopyM(benchmark::State& state) {
   memcpyNanoseconds = (ThreadNanoseconds() - start) / double(state.iterations());
 }
 
+// The pulse's middle frames: the picture shrunk to 370 pixels, fading (opacity 370 / 1.5), over
+// half the cleared frame.
+void PulseFadingFrame(int frame, std::vector<uint32_t>& screen) {
+  ClearFrame(0, 0, 0);
+  BeginQuads();
+  SizeQuad(0, 370, 370);
+  TurnQuad(0, 265 + frame % 11, 0);
+  DrawQuad(0, 320 - 185, 240 - 185, 247);
+  EndQuads();
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
 // Times kFrame with the drawing loops held at a vector level.
 template <void (*kFrame)(int, std::vector<uint32_t>&)>
 void TimeFrames(benchmark::State& state, VectorLevel vectors) {
@@ -375,6 +388,7 @@ BENCHMARK(BM_Frame<WorstFrame>)->Name("WorstFrame")->MinTime(1.0);
 BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<PulseFrame>)->Name("PulseFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<PulseFadingFrame>)->Name("PulseFadingFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<FarewellFrame>)->Name("FarewellFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 

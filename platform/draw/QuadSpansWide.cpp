@@ -58,6 +58,9 @@ struct Positions {
 
 struct Constants {
   __m256i du8, dv8, zero, maxU, maxV, width, key, a, na;
+  // Blend8's shares of a pixel of the key's colour, the rounding half added: red and blue in the
+  // 16-bit lanes, green in the low lane of each pixel.
+  __m256i keyRedBlue, keyGreen;
   // For the row fetches: what the first pixel's position needs added to be the leftmost and the
   // topmost of the eight (7 steps when the steps go back, else 0), the last column a row of eight
   // texels may start at, and the picture's last row.
@@ -190,11 +193,24 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRowsNarrow(
   return _mm256_permutevar8x32_epi32(rows, at);
 }
 
-// What a drawn texel t leaves at a pixel over d.
+// Blend8 over pixels of the key's colour.
+GIFT_WIDE inline __m256i BlendOverKey(__m256i src, const Constants& c) {
+  __m256i rb = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(src, _mm256_set1_epi32(0x00FF00FF)), c.a), c.keyRedBlue);
+  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+  __m256i g = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(src, 8), _mm256_set1_epi32(0xFF)), c.a),
+      c.keyGreen);
+  g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
+  return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
+}
+
+// What a drawn texel t leaves at a pixel over d. kKeyUnder: d has the key's colour, so a texel of
+// the key's colour leaves it as it is, and so does blending the key with itself: no test needed.
 template <bool kOpaque, bool kKeyUnder>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i Shown(__m256i t, __m256i d,
                                                               const Constants& c) {
-  if constexpr (kKeyUnder) return t;
+  if constexpr (kKeyUnder) return kOpaque ? t : BlendOverKey(t, c);
   const __m256i drawn = kOpaque ? t : Blend8(t, d, c.a, c.na);
   return _mm256_blendv_epi8(drawn, d, _mm256_cmpeq_epi32(t, c.key));
 }
@@ -274,23 +290,60 @@ GIFT_WIDE __attribute__((always_inline)) inline void LongSpan(const int* texels,
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
 
-// The whole parts of offset plus the steps in lanes a and b: the eight pixels' texel positions
-// counted from the texel the offset is measured from.
-GIFT_WIDE inline __m256i WholeSteps(int64_t offset, __m256i a, __m256i b) {
-  const __m256i o = _mm256_set1_epi64x(offset);
-  return WholeTexels(_mm256_add_epi64(o, a), _mm256_add_epi64(o, b));
+// An eight's columns counted from its leftmost and its rows from its topmost, worked out from the
+// fractions of the leftmost's and the topmost's positions alone (for eights on at most two rows
+// and eight columns). Lane i lies whole[i] columns past the leftmost, one more where the column
+// fraction is past pastU[i]; it lies on the row below where the row fraction is past pastV[i].
+// The fractions carry their top bit flipped, so signed comparisons order them as unsigned.
+struct FractionSteps {
+  __m256i whole, pastU, pastV;
+  __m256i du8, dv8;  // the fractions' steps from one eight to the next
+};
+
+constexpr uint32_t kFlip = 0x80000000u;
+
+// Lane i's distance from the leftmost (or topmost) in steps of |d|: i, or 7 - i going back.
+inline int64_t FromFirst(int64_t d, int i) { return d >= 0 ? i * d : (7 - i) * -d; }
+
+// The fraction (flipped) beyond which adding r (texels * 2^32, below one texel) reaches the next
+// whole texel: 2^32 - r and more; never when r is 0.
+inline int32_t Past(uint32_t r) {
+  return r == 0 ? INT32_MAX : static_cast<int32_t>((0xFFFFFFFFu - r) ^ kFlip);
+}
+
+GIFT_WIDE inline FractionSteps MakeFractionSteps(const SpanSteps& steps) {
+  alignas(32) int32_t whole[8], pastU[8], pastV[8];
+  for (int i = 0; i < 8; ++i) {
+    const int64_t k = FromFirst(steps.du, i);
+    whole[i] = static_cast<int32_t>(k >> 32);
+    pastU[i] = Past(static_cast<uint32_t>(k));
+    pastV[i] = Past(static_cast<uint32_t>(FromFirst(steps.dv, i)));
+  }
+  const auto* w = reinterpret_cast<const __m256i*>(whole);
+  return FractionSteps{_mm256_load_si256(w),
+                       _mm256_load_si256(reinterpret_cast<const __m256i*>(pastU)),
+                       _mm256_load_si256(reinterpret_cast<const __m256i*>(pastV)),
+                       _mm256_set1_epi32(static_cast<int32_t>(8 * steps.du)),
+                       _mm256_set1_epi32(static_cast<int32_t>(8 * steps.dv))};
+}
+
+// The fraction of position p, flipped, in every lane.
+GIFT_WIDE inline __m256i Fractions(int64_t p) {
+  return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(p) ^ kFlip));
 }
 
 // A span of eight pixels or more whose eights lie on at most two rows and eight columns (a picture
 // enlarged and turned a little: the pulse). An eight inside the picture needs neither the
-// positions' vectors nor holding inside: its column and row counted from the leftmost and the
-// topmost are the whole parts of the first pixel's offsets from those plus the steps, and both
-// rows are read whether or not the eight crosses into the second (a branch on it mispredicts at
-// each crossing). Eights at the picture's edges are drawn as LongSpan draws them.
+// positions' vectors nor holding inside: its columns and rows come from the fractions of its
+// leftmost and topmost positions (FractionSteps), and both rows are read whether or not the eight
+// crosses into the second (a branch on it mispredicts at each crossing). Eights at the picture's
+// edges are drawn as LongSpan draws them.
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
 GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texels,
                                                                 const SpanSteps& steps,
-                                                                const Constants& c, uint32_t* dst,
+                                                                const Constants& c,
+                                                                const FractionSteps& f,
+                                                                uint32_t* dst,
                                                                 const uint32_t* under, int count,
                                                                 int64_t u, int64_t v, int width) {
   constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
@@ -299,50 +352,47 @@ GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texel
   const __m256i last = Draw8<kOpaque, kForm, kKeyUnder>(
       texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
       kKeyUnder ? none : Load8(under + lastAt), width);
-  const auto* lanesU = reinterpret_cast<const __m256i*>(steps.uLanes);
-  const auto* lanesV = reinterpret_cast<const __m256i*>(steps.vLanes);
-  const __m256i ua = _mm256_loadu_si256(lanesU), ub = _mm256_loadu_si256(lanesU + 1);
-  const __m256i va = _mm256_loadu_si256(lanesV), vb = _mm256_loadu_si256(lanesV + 1);
   // The last column an eight's leftmost may be, and the last row its topmost may be: the row
   // below is read too.
   const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
   const uint64_t lastTop = static_cast<uint64_t>(c.maxRow - 1);
   const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
+  __m256i fu = Fractions(u + c.toLeft), fv = Fractions(v + c.toTop);
   for (int i = 0; i < lastAt; i += 8, u += du8, v += dv8) {
     const __m256i d = kKeyUnder ? none : Load8(under + i);
-    const int64_t leftmost = u + c.toLeft, topmost = v + c.toTop;
-    const int64_t left = leftmost >> 32, top = topmost >> 32;
+    const int64_t left = (u + c.toLeft) >> 32, top = (v + c.toTop) >> 32;
     __m256i t;
     if (static_cast<uint64_t>(left) <= lastLeft && static_cast<uint64_t>(top) <= lastTop) {
-      // Offsets from the leftmost column and the topmost row, in texels * 2^32.
-      const __m256i column =
-          WholeSteps(int64_t{static_cast<uint32_t>(leftmost)} - c.toLeft, ua, ub);
-      const __m256i below =
-          WholeSteps(int64_t{static_cast<uint32_t>(topmost)} - c.toTop, va, vb);  // 0 or 1
+      const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below
+      const __m256i column = _mm256_sub_epi32(f.whole, _mm256_cmpgt_epi32(fu, f.pastU));
       const int* row = texels + top * width + left;
       if constexpr (kNarrow) {
         // Four columns of each row in the halves of one vector.
         const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width),
                                                  reinterpret_cast<const __m128i*>(row));
         t = _mm256_permutevar8x32_epi32(rows,
-                                        _mm256_add_epi32(column, _mm256_slli_epi32(below, 2)));
+                                        _mm256_sub_epi32(column, _mm256_slli_epi32(below, 2)));
       } else {
         const __m256i upper = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), column);
         const __m256i lower = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width)), column);
-        // Row 1 moved up to the sign bit picks the lower row.
-        t = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(upper),
-                                                 _mm256_castsi256_ps(lower),
-                                                 _mm256_castsi256_ps(_mm256_slli_epi32(below, 31))));
+        t = _mm256_blendv_epi8(upper, lower, below);
       }
       t = Shown<kOpaque, kKeyUnder>(t, d, c);
     } else {
       t = Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), t);
+    fu = _mm256_add_epi32(fu, f.du8);
+    fv = _mm256_add_epi32(fv, f.dv8);
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
+}
+
+// A channel of the key times 255 - alpha, plus the rounding half: at most 255 * 255 + 128.
+inline uint32_t KeyShare(uint32_t key, uint32_t alpha) {
+  return (key & 0xFF) * (255 - alpha) + 0x80;
 }
 
 template <bool kOpaque, FetchForm kForm>
@@ -362,11 +412,17 @@ const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
                     _mm256_set1_epi32(static_cast<int>(s.key)),
                     _mm256_set1_epi16(static_cast<short>(alpha)),
                     _mm256_set1_epi16(static_cast<short>(255 - alpha)),
+                    _mm256_set1_epi32(static_cast<int>(KeyShare(s.key >> 16, alpha) << 16 |
+                                                       KeyShare(s.key, alpha))),
+                    _mm256_set1_epi32(static_cast<int>(KeyShare(s.key >> 8, alpha))),
                     steps.du < 0 ? 7 * steps.du : 0,
                     steps.dv < 0 ? 7 * steps.dv : 0,
                     steps.dv > 0 ? 7 * steps.dv : 0,
                     s.width - 8,
                     s.height - 1};
+  constexpr bool kAtMostTwoRows =
+      kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows;
+  const FractionSteps f = kAtMostTwoRows ? MakeFractionSteps(steps) : FractionSteps{};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
   for (int k = 0; k < n; ++k) {
@@ -381,12 +437,11 @@ const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
                              Draw8<kOpaque, kForm>(texels, At(steps, u, v), c, d, s.width));
       continue;
     }
-    constexpr bool kAtMostTwoRows = kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows;
-    if (kAtMostTwoRows && kOpaque && spans[k].underKeyed) {
-      TwoRowSpan<kOpaque, kForm, true>(texels, steps, c, dst, under, count, u, v, s.width);
+    if (kAtMostTwoRows && spans[k].underKeyed) {
+      TwoRowSpan<kOpaque, kForm, true>(texels, steps, c, f, dst, under, count, u, v, s.width);
     } else if (kAtMostTwoRows) {
-      TwoRowSpan<kOpaque, kForm>(texels, steps, c, dst, under, count, u, v, s.width);
-    } else if (kOpaque && spans[k].underKeyed) {
+      TwoRowSpan<kOpaque, kForm>(texels, steps, c, f, dst, under, count, u, v, s.width);
+    } else if (spans[k].underKeyed) {
       LongSpan<kOpaque, kForm, true>(texels, steps, c, dst, under, count, u, v, s.width);
     } else {
       LongSpan<kOpaque, kForm>(texels, steps, c, dst, under, count, u, v, s.width);
