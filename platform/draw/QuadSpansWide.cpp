@@ -24,16 +24,15 @@ GIFT_WIDE inline __m256i Blend8(__m256i src, __m256i dst, __m256i a, __m256i na)
   const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
   const __m256i low = _mm256_set1_epi32(0xFF);
   const __m256i half = _mm256_set1_epi16(0x80);
+  const __m256i by257 = _mm256_set1_epi16(257);  // (x + (x >> 8)) >> 8 is the high half of x * 257
   __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(src, redBlue), a),
                                 _mm256_mullo_epi16(_mm256_and_si256(dst, redBlue), na));
-  rb = _mm256_add_epi16(rb, half);
-  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+  rb = _mm256_mulhi_epu16(_mm256_add_epi16(rb, half), by257);
   // Green alone in the low lane of each pixel; the upper lane comes out 0.
   __m256i g = _mm256_add_epi16(
       _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(src, 8), low), a),
       _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(dst, 8), low), na));
-  g = _mm256_add_epi16(g, half);
-  g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
+  g = _mm256_mulhi_epu16(_mm256_add_epi16(g, half), by257);
   return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
 }
 
@@ -61,6 +60,7 @@ struct Constants {
   // Blend8's shares of a pixel of the key's colour, the rounding half added: red and blue in the
   // 16-bit lanes, green in the low lane of each pixel.
   __m256i keyRedBlue, keyGreen;
+  __m256i a256;  // alpha * 256 in each 16-bit lane
   // For the row fetches: what the first pixel's position needs added to be the leftmost and the
   // topmost of the eight (7 steps when the steps go back, else 0), the last column a row of eight
   // texels may start at, and the picture's last row.
@@ -193,16 +193,17 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRowsNarrow(
   return _mm256_permutevar8x32_epi32(rows, at);
 }
 
-// Blend8 over pixels of the key's colour.
+// Blend8 over pixels of the key's colour. Its division by 255, (x + (x >> 8)) >> 8, is the high
+// half of x * 257, and green times alpha the high half of green * 256 times alpha * 256: products
+// rather than shifts, which this loop has too many of otherwise.
 GIFT_WIDE inline __m256i BlendOverKey(__m256i src, const Constants& c) {
-  __m256i rb = _mm256_add_epi16(
+  const __m256i by257 = _mm256_set1_epi16(257);
+  const __m256i rb = _mm256_add_epi16(
       _mm256_mullo_epi16(_mm256_and_si256(src, _mm256_set1_epi32(0x00FF00FF)), c.a), c.keyRedBlue);
-  rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
-  __m256i g = _mm256_add_epi16(
-      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(src, 8), _mm256_set1_epi32(0xFF)), c.a),
-      c.keyGreen);
-  g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
-  return _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
+  const __m256i g = _mm256_add_epi16(
+      _mm256_mulhi_epu16(_mm256_and_si256(src, _mm256_set1_epi32(0xFF00)), c.a256), c.keyGreen);
+  return _mm256_or_si256(_mm256_mulhi_epu16(rb, by257),
+                         _mm256_slli_epi32(_mm256_mulhi_epu16(g, by257), 8));
 }
 
 // What a drawn texel t leaves at a pixel over d. kKeyUnder: d has the key's colour, so a texel of
@@ -415,6 +416,7 @@ const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
                     _mm256_set1_epi32(static_cast<int>(KeyShare(s.key >> 16, alpha) << 16 |
                                                        KeyShare(s.key, alpha))),
                     _mm256_set1_epi32(static_cast<int>(KeyShare(s.key >> 8, alpha))),
+                    _mm256_set1_epi16(static_cast<short>(alpha * 256)),
                     steps.du < 0 ? 7 * steps.du : 0,
                     steps.dv < 0 ? 7 * steps.dv : 0,
                     steps.dv > 0 ? 7 * steps.dv : 0,
