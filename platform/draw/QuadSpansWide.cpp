@@ -333,12 +333,45 @@ GIFT_WIDE inline __m256i Fractions(int64_t p) {
   return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(p) ^ kFlip));
 }
 
-// A span of eight pixels or more whose eights lie on at most two rows and eight columns (a picture
-// enlarged and turned a little: the pulse). An eight inside the picture needs neither the
-// positions' vectors nor holding inside: its columns and rows come from the fractions of its
-// leftmost and topmost positions (FractionSteps), and both rows are read whether or not the eight
-// crosses into the second (a branch on it mispredicts at each crossing). Eights at the picture's
-// edges are drawn as LongSpan draws them.
+// The eight pixels from position (u, v) on, whose eight lie on at most two rows and eight columns
+// (a picture enlarged and turned a little: the pulse), over d. Inside the picture an eight needs
+// neither the positions' vectors nor holding inside: its columns and rows come from the fractions
+// fu and fv of its leftmost and topmost positions (FractionSteps), and both rows are read whether
+// or not the eight crosses into the second (a branch on it mispredicts at each crossing). At the
+// picture's edges it is drawn as LongSpan draws it.
+template <bool kOpaque, FetchForm kForm, bool kKeyUnder>
+GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowEight(
+    const int* texels, const SpanSteps& steps, const Constants& c, const FractionSteps& f,
+    int64_t u, int64_t v, __m256i fu, __m256i fv, __m256i d, int width) {
+  constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
+  // The last column the leftmost may be, and the last row the topmost may be: the row below is
+  // read too.
+  const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
+  const uint64_t lastTop = static_cast<uint64_t>(c.maxRow - 1);
+  const int64_t left = (u + c.toLeft) >> 32, top = (v + c.toTop) >> 32;
+  if (static_cast<uint64_t>(left) > lastLeft || static_cast<uint64_t>(top) > lastTop) {
+    return Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
+  }
+  const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below
+  const __m256i column = _mm256_sub_epi32(f.whole, _mm256_cmpgt_epi32(fu, f.pastU));
+  const int* row = texels + top * width + left;
+  __m256i t;
+  if constexpr (kNarrow) {
+    // Four columns of each row in the halves of one vector.
+    const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width),
+                                             reinterpret_cast<const __m128i*>(row));
+    t = _mm256_permutevar8x32_epi32(rows, _mm256_sub_epi32(column, _mm256_slli_epi32(below, 2)));
+  } else {
+    const __m256i upper = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), column);
+    const __m256i lower = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width)), column);
+    t = _mm256_blendv_epi8(upper, lower, below);
+  }
+  return Shown<kOpaque, kKeyUnder>(t, d, c);
+}
+
+// A span of eight pixels or more drawn by TwoRowEight, as LongSpan draws its spans.
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
 GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texels,
                                                                 const SpanSteps& steps,
@@ -347,44 +380,19 @@ GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texel
                                                                 uint32_t* dst,
                                                                 const uint32_t* under, int count,
                                                                 int64_t u, int64_t v, int width) {
-  constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
   const int lastAt = count - 8;
   const __m256i none = _mm256_setzero_si256();
-  const __m256i last = Draw8<kOpaque, kForm, kKeyUnder>(
-      texels, At(steps, u + lastAt * steps.du, v + lastAt * steps.dv), c,
+  const int64_t lastU = u + lastAt * steps.du, lastV = v + lastAt * steps.dv;
+  const __m256i last = TwoRowEight<kOpaque, kForm, kKeyUnder>(
+      texels, steps, c, f, lastU, lastV, Fractions(lastU + c.toLeft), Fractions(lastV + c.toTop),
       kKeyUnder ? none : Load8(under + lastAt), width);
-  // The last column an eight's leftmost may be, and the last row its topmost may be: the row
-  // below is read too.
-  const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
-  const uint64_t lastTop = static_cast<uint64_t>(c.maxRow - 1);
   const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
   __m256i fu = Fractions(u + c.toLeft), fv = Fractions(v + c.toTop);
   for (int i = 0; i < lastAt; i += 8, u += du8, v += dv8) {
     const __m256i d = kKeyUnder ? none : Load8(under + i);
-    const int64_t left = (u + c.toLeft) >> 32, top = (v + c.toTop) >> 32;
-    __m256i t;
-    if (static_cast<uint64_t>(left) <= lastLeft && static_cast<uint64_t>(top) <= lastTop) {
-      const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below
-      const __m256i column = _mm256_sub_epi32(f.whole, _mm256_cmpgt_epi32(fu, f.pastU));
-      const int* row = texels + top * width + left;
-      if constexpr (kNarrow) {
-        // Four columns of each row in the halves of one vector.
-        const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width),
-                                                 reinterpret_cast<const __m128i*>(row));
-        t = _mm256_permutevar8x32_epi32(rows,
-                                        _mm256_sub_epi32(column, _mm256_slli_epi32(below, 2)));
-      } else {
-        const __m256i upper = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), column);
-        const __m256i lower = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width)), column);
-        t = _mm256_blendv_epi8(upper, lower, below);
-      }
-      t = Shown<kOpaque, kKeyUnder>(t, d, c);
-    } else {
-      t = Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), t);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        TwoRowEight<kOpaque, kForm, kKeyUnder>(texels, steps, c, f, u, v, fu, fv,
+                                                               d, width));
     fu = _mm256_add_epi32(fu, f.du8);
     fv = _mm256_add_epi32(fv, f.dv8);
   }
