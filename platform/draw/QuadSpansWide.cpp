@@ -344,12 +344,12 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowEight(
     const int* texels, const SpanSteps& steps, const Constants& c, const FractionSteps& f,
     int64_t u, int64_t v, __m256i fu, __m256i fv, __m256i d, int width) {
   constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
-  // The last column the leftmost may be, and the last row the topmost may be: the row below is
-  // read too.
+  // The last column the leftmost may be; the topmost must lie above the last row, as the row
+  // below is read too (a picture one row high has none to spare).
   const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
-  const uint64_t lastTop = static_cast<uint64_t>(c.maxRow - 1);
   const int64_t left = (u + c.toLeft) >> 32, top = (v + c.toTop) >> 32;
-  if (static_cast<uint64_t>(left) > lastLeft || static_cast<uint64_t>(top) > lastTop) {
+  if (static_cast<uint64_t>(left) > lastLeft ||
+      static_cast<uint64_t>(top) >= static_cast<uint64_t>(c.maxRow)) {
     return Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
   }
   const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below

@@ -35,14 +35,14 @@ class QuadSpansTest : public CanvasTest {
 // Every length up to four eights in one batch, steps forward and back, small and steep, along a
 // texel row and across rows, positions running off both sides of the picture, opaque and
 // translucent, over a frame with a set top byte; in a picture narrower than the wide loop's row
-// windows and in one wider.
+// windows, in one wider, and in one a single row high (no row below to read).
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
   const int64_t one = int64_t{1} << 32;
   const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1, one + one / 4};
   constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
-  for (const auto& [w, h] : {std::pair{13, 9}, std::pair{37, 20}}) {
+  for (const auto& [w, h] : {std::pair{13, 9}, std::pair{37, 20}, std::pair{40, 1}}) {
     const std::vector<uint32_t> texels = RandomTexels(random, w, h, 0x00123456u);
     const TexelSource source{texels.data(), w, h, 0x00123456u};
     for (int64_t du : stepsU) {
@@ -80,7 +80,7 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
       }
     }
   }
-  EXPECT_EQ(compared, 2 * 8 * 3 * 4 * 32);
+  EXPECT_EQ(compared, 3 * 8 * 3 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
