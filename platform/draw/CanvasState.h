@@ -78,6 +78,9 @@ struct CanvasState {
   std::unique_ptr<uint32_t[]> spareBlendBuffer;
   uint32_t* target = nullptr;              // back buffer or blend buffer
   FrameBase base;                          // laid on target, not yet written
+  // The base that base was laid over, as the target holds it, while base has written nothing (the
+  // background under the next frame's clear); not pending: none.
+  FrameBase coveredBase;
   FrameRows shown;                         // the rows ShownRows answered last
   std::vector<uint32_t> colourRow;         // a row of the base's colour, for shown rows
   bool displayActive = true;               // false: DrawPicture / DrawKeyedPicture draw nothing

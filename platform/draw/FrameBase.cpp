@@ -108,14 +108,30 @@ void WriteOutBaseElsewhere() {
   if (canvas.base.pending && canvas.base.target != canvas.target) WriteOutBase();
 }
 
-// Lays base over the target. The same base laid again keeps the rows written under the last one.
+// True when a pending base a and the base b lay the same pixels on the same target.
+bool SameBase(const FrameBase& a, const FrameBase& b) {
+  return a.pending && a.target == b.target && a.top == b.top && a.bottom == b.bottom &&
+         a.colour == b.colour && a.source == b.source && a.stride == b.stride &&
+         a.columns == b.columns && a.picture == b.picture;
+}
+
+// Lays base over the target. The same base laid again keeps the rows written under the last one;
+// so does one laid again over a base laid over it in between that wrote nothing and that it
+// covers: the clear before the background each frame leaves no trace on the target.
 void Lay(FrameBase base) {
-  FrameBase& old = Canvas().base;
-  const bool same = old.pending && old.target == base.target && old.top == base.top &&
-                    old.bottom == base.bottom && old.colour == base.colour &&
-                    old.source == base.source && old.stride == base.stride &&
-                    old.columns == base.columns && old.picture == base.picture;
-  if (same) {
+  CanvasState& canvas = Canvas();
+  FrameBase& old = canvas.base;
+  FrameBase& covered = canvas.coveredBase;
+  if (SameBase(old, base)) {
+    old.kept |= old.written;
+    old.written.reset();
+    return;
+  }
+  const bool coversOld = old.pending && old.target == base.target && base.top <= old.top &&
+                         base.bottom >= old.bottom;
+  if (coversOld && old.written.none() && SameBase(covered, base)) {
+    old = std::move(covered);
+    covered = FrameBase{};
     old.kept |= old.written;
     old.written.reset();
     return;
@@ -124,6 +140,8 @@ void Lay(FrameBase base) {
     WriteRows(old, 0, base.top);
     WriteRows(old, base.bottom, kScreenHeight);
   }
+  // The base laid over, as the target holds it: for the same base laid again after this one.
+  covered = old.pending && old.target == base.target ? std::move(old) : FrameBase{};
   old = std::move(base);
 }
 
@@ -187,6 +205,7 @@ void LayBaseBuffer(const uint32_t* rows) {
   // change from frame to frame, so it is never the same base laid again.
   canvas.base = FrameBase{.pending = true, .target = canvas.target, .top = 0, .bottom = kScreenHeight,
                           .source = rows, .stride = kScreenWidth, .columns = kScreenWidth};
+  canvas.coveredBase = FrameBase{};
 }
 
 bool BaseReads(const uint32_t* pixels) {
@@ -201,6 +220,7 @@ void WriteOutBase() {
   if (!base.pending) return;
   WriteRows(base, 0, kScreenHeight);
   base = FrameBase{};
+  Canvas().coveredBase = FrameBase{};  // the target now holds another base's pixels
 }
 
 uint32_t* DrawingTarget() {

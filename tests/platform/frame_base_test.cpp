@@ -118,6 +118,27 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
        [&](Eager& e) {
          e.Copy(wide_, 700, 300, -30, 0); e.Copy(sprite_, 40, 20, 200, 20, true); e.Copy(wide_, 700, 300, -30, 100);
        }},
+      // Each frame clears before it lays the background: the clear, covered whole before it wrote
+      // anything, leaves the target as the background left it, so the rows are kept.
+      {"the background laid again over the frame's clear",
+       [] {
+         ClearFrame(0, 0, 0); DrawPicture(2, 0, 0); DrawKeyedPicture(3, 100, 50);
+         ClearFrame(0, 0, 0); DrawPicture(2, 0, 0); DrawKeyedPicture(3, 110, 55);
+       },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 110, 55, true); }},
+      {"a clear drawn on before the background comes back is a base of its own",
+       [] {
+         ClearFrame(0, 0, 0); DrawPicture(2, 0, 0); DrawKeyedPicture(3, 100, 50);
+         ClearFrame(1, 2, 3); DrawKeyedPicture(3, 300, 50); DrawPicture(2, 0, 0);
+         DrawKeyedPicture(3, 500, 52);
+       },
+       [&](Eager& e) { e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 500, 52, true); }},
+      {"a background covering only part of the clear before it",
+       [] {
+         ClearFrame(0, 0, 0); DrawPicture(1, -30, 100); DrawKeyedPicture(3, 100, 150);
+         ClearFrame(1, 2, 3); DrawPicture(1, -30, 100);
+       },
+       [&](Eager& e) { e.Fill(0x010203); e.Copy(wide_, 700, 300, -30, 100); }},
       // Last: it leaves picture 2 replaced.
       {"picture freed and its number reloaded before the frame is read",
        [this] { DrawPicture(2, 0, 0); FreePicture(2); LoadFilled(2, 640, 480, 0x123456); },
