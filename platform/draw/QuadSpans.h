@@ -25,8 +25,8 @@ struct SpanStart {
   // No default member values: a batch holds dozens of spans, set one by one, and must not be
   // filled in as it is made.
   const uint32_t* under;  // the pixels drawn over, read here instead of at dst; null: at dst
-  bool underKeyed;        // every pixel under has the key's colour: an opaque span may write
-                          // its texels as they are
+  bool underKeyed;        // every pixel under has the key's colour: a span need neither read
+                          // them nor test its texels for the key
 };
 
 // Draws each span: the texel at each position (held inside the picture), left out where it is

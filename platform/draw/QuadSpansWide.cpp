@@ -218,7 +218,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Shown(__m256i t, __m256i
 
 // The texels of the eight pixels at p. Always inlined: as a call, GCC passed the positions and
 // constants through the stack for every eight pixels.
-// kKeyUnder: opaque over pixels that all have the key's colour, where a texel shows as it is.
+// kKeyUnder: over pixels that all have the key's colour, which are then not read (see Shown).
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels, const Positions& p,
                                                                 const Constants& c, __m256i d,
@@ -320,8 +320,7 @@ GIFT_WIDE inline FractionSteps MakeFractionSteps(const SpanSteps& steps) {
     pastU[i] = Past(static_cast<uint32_t>(k));
     pastV[i] = Past(static_cast<uint32_t>(FromFirst(steps.dv, i)));
   }
-  const auto* w = reinterpret_cast<const __m256i*>(whole);
-  return FractionSteps{_mm256_load_si256(w),
+  return FractionSteps{_mm256_load_si256(reinterpret_cast<const __m256i*>(whole)),
                        _mm256_load_si256(reinterpret_cast<const __m256i*>(pastU)),
                        _mm256_load_si256(reinterpret_cast<const __m256i*>(pastV)),
                        _mm256_set1_epi32(static_cast<int32_t>(8 * steps.du)),
@@ -405,8 +404,7 @@ inline uint32_t KeyShare(uint32_t key, uint32_t alpha) {
 }
 
 template <bool kOpaque, FetchForm kForm>
-GIFT_WIDE void Spans(
-const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
+GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, const SpanStart* spans,
                      int n, uint32_t alpha) {
   // Copies: the vector stores may alias anything, so fields read through references would be
   // loaded again after every store.
