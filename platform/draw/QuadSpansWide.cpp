@@ -65,7 +65,6 @@ struct Constants {
   // topmost of the eight (7 steps when the steps go back, else 0), the last column a row of eight
   // texels may start at, and the picture's last row.
   int64_t toLeft, toTop;
-  int64_t toBottom;  // what it needs added to be the bottommost: 7 steps when they go down
   int lastStart, maxRow;
 };
 
@@ -175,24 +174,6 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchRows(const int* tex
   return t;
 }
 
-// The texels at (tu, tv) when they lie on two rows and four columns from the topmost and the
-// leftmost: four columns of each row loaded into the halves of one vector, one permute.
-GIFT_WIDE __attribute__((always_inline)) inline __m256i FetchTwoRowsNarrow(
-    const int* texels, __m256i tu, __m256i tv, const Positions& p, const Constants& c, int width) {
-  const int64_t left = (p.u + c.toLeft) >> 32;
-  const int64_t top = std::clamp<int64_t>((p.v + c.toTop) >> 32, 0, c.maxRow);
-  const int base = static_cast<int>(std::clamp<int64_t>(left, 0, c.lastStart + 4));
-  const int64_t next = std::min<int64_t>(top + 1, c.maxRow);
-  const __m256i rows = _mm256_loadu2_m128i(
-      reinterpret_cast<const __m128i*>(texels + next * width + base),
-      reinterpret_cast<const __m128i*>(texels + top * width + base));
-  // Columns 0..3 of the top row, 4..7 of the next: the next row's pixels are those below the top.
-  const __m256i below = _mm256_cmpgt_epi32(tv, _mm256_set1_epi32(static_cast<int>(top)));
-  const __m256i at = _mm256_add_epi32(_mm256_sub_epi32(tu, _mm256_set1_epi32(base)),
-                                      _mm256_and_si256(below, _mm256_set1_epi32(4)));
-  return _mm256_permutevar8x32_epi32(rows, at);
-}
-
 // Blend8 over pixels of the key's colour. Its division by 255, (x + (x >> 8)) >> 8, is the high
 // half of x * 257, and green times alpha the high half of green * 256 times alpha * 256: products
 // rather than shifts, which this loop has too many of otherwise.
@@ -227,17 +208,9 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.ua, p.ub), c.zero), c.maxU);
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
   __m256i t;
-  if constexpr (kForm == FetchForm::kTwoRowsNarrow) {
-    t = FetchTwoRowsNarrow(texels, tu, tv, p, c, width);
-  } else if constexpr (kForm == FetchForm::kTwoRows) {
-    // Most eights lie on one row (a slightly turned picture's cross into the next one in four):
-    // the second row is fetched only where they cross. Its mispredictions cost less than
-    // fetching both rows every time.
-    if (((p.v + c.toTop) >> 32) == ((p.v + c.toBottom) >> 32)) {
-      t = FetchRows<1>(texels, tu, tv, p, c, width);
-    } else {
-      t = FetchRows<2>(texels, tu, tv, p, c, width);
-    }
+  if constexpr (kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows) {
+    // Only the eights TwoRowEight leaves: at the picture's edges, and short spans.
+    t = FetchRows<2>(texels, tu, tv, p, c, width);
   } else if constexpr (kForm == FetchForm::kFourRows) {
     t = FetchRows<4>(texels, tu, tv, p, c, width);
   } else if constexpr (kForm == FetchForm::kFourRowsWide) {
@@ -425,7 +398,6 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
                     _mm256_set1_epi16(static_cast<short>(alpha * 256)),
                     steps.du < 0 ? 7 * steps.du : 0,
                     steps.dv < 0 ? 7 * steps.dv : 0,
-                    steps.dv > 0 ? 7 * steps.dv : 0,
                     s.width - 8,
                     s.height - 1};
   constexpr bool kAtMostTwoRows =
