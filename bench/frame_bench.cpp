@@ -276,6 +276,18 @@ void PulseFadingFrame(int frame, std::vector<uint32_t>& screen) {
   ResetDrawingTarget();
 }
 
+// The pulse's median frame: the picture at 390 pixels, opaque (from 382 up), over the cleared frame.
+void PulseMiddleFrame(int frame, std::vector<uint32_t>& screen) {
+  ClearFrame(0, 0, 0);
+  BeginQuads();
+  SizeQuad(0, 390, 390);
+  TurnQuad(0, 265 + frame % 11, 0);
+  DrawQuad(0, 320 - 195, 240 - 195, 255);
+  EndQuads();
+  ShowThroughGamma(screen);
+  ResetDrawingTarget();
+}
+
 // Times kFrame with the drawing loops held at a vector level.
 template <void (*kFrame)(int, std::vector<uint32_t>&)>
 void TimeFrames(benchmark::State& state, VectorLevel vectors) {
@@ -389,6 +401,7 @@ BENCHMARK(BM_FrameAt<RoseFrame>)->Name("RoseFrame")->DenseRange(0, 3)->MinTime(1
 BENCHMARK(BM_FrameAt<DropInFrame>)->Name("DropInFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<PulseFrame>)->Name("PulseFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<PulseFadingFrame>)->Name("PulseFadingFrame")->DenseRange(0, 3)->MinTime(1.0);
+BENCHMARK(BM_FrameAt<PulseMiddleFrame>)->Name("PulseMiddleFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_FrameAt<FarewellFrame>)->Name("FarewellFrame")->DenseRange(0, 3)->MinTime(1.0);
 BENCHMARK(BM_GammaGeneralRamp)->MinTime(0.5);
 

@@ -269,15 +269,22 @@ GIFT_WIDE __attribute__((always_inline)) inline void LongSpan(const int* texels,
 // and eight columns). Lane i lies whole[i] columns past the leftmost, one more where the column
 // fraction is past pastU[i]; it lies on the row below where the row fraction is past pastV[i].
 // The fractions carry their top bit flipped, so signed comparisons order them as unsigned.
+// Eights on eight columns (kTwoRows) count the columns of each half of four from that half's own
+// leftmost, and whole[i] holds them as the byte indices of a byte shuffle: four columns of a row
+// lie in each 128-bit half, and on this processor a shuffle within halves costs a quarter of a
+// permute across them.
 struct FractionSteps {
   __m256i whole, pastU, pastV;
-  __m256i du8, dv8;  // the fractions' steps from one eight to the next
+  __m256i du8, dv8;   // the fractions' steps from one eight to the next
+  int64_t toLeft;     // from the first pixel's position to the leftmost (of the first half)
+  int64_t toSecond;   // from the first half's leftmost to the second's (4 steps), else 0
 };
 
 constexpr uint32_t kFlip = 0x80000000u;
 
-// Lane i's distance from the leftmost (or topmost) in steps of |d|: i, or 7 - i going back.
-inline int64_t FromFirst(int64_t d, int i) { return d >= 0 ? i * d : (7 - i) * -d; }
+// Lane i's distance from the leftmost (or topmost) of n lanes in steps of |d|: i, or n - 1 - i
+// going back.
+inline int64_t FromFirst(int64_t d, int i, int n = 8) { return d >= 0 ? i * d : (n - 1 - i) * -d; }
 
 // The fraction (flipped) beyond which adding r (texels * 2^32, below one texel) reaches the next
 // whole texel: 2^32 - r and more; never when r is 0.
@@ -285,11 +292,13 @@ inline int32_t Past(uint32_t r) {
   return r == 0 ? INT32_MAX : static_cast<int32_t>((0xFFFFFFFFu - r) ^ kFlip);
 }
 
-GIFT_WIDE inline FractionSteps MakeFractionSteps(const SpanSteps& steps) {
+GIFT_WIDE inline FractionSteps MakeFractionSteps(const SpanSteps& steps, bool halves) {
   alignas(32) int32_t whole[8], pastU[8], pastV[8];
   for (int i = 0; i < 8; ++i) {
-    const int64_t k = FromFirst(steps.du, i);
-    whole[i] = static_cast<int32_t>(k >> 32);
+    const int64_t k = halves ? FromFirst(steps.du, i & 3, 4) : FromFirst(steps.du, i);
+    const int32_t columns = static_cast<int32_t>(k >> 32);
+    // Column c of a half is bytes 4c .. 4c + 3 of its 128 bits.
+    whole[i] = halves ? columns * 0x04040404 + 0x03020100 : columns;
     pastU[i] = Past(static_cast<uint32_t>(k));
     pastV[i] = Past(static_cast<uint32_t>(FromFirst(steps.dv, i)));
   }
@@ -297,7 +306,9 @@ GIFT_WIDE inline FractionSteps MakeFractionSteps(const SpanSteps& steps) {
                        _mm256_load_si256(reinterpret_cast<const __m256i*>(pastU)),
                        _mm256_load_si256(reinterpret_cast<const __m256i*>(pastV)),
                        _mm256_set1_epi32(static_cast<int32_t>(8 * steps.du)),
-                       _mm256_set1_epi32(static_cast<int32_t>(8 * steps.dv))};
+                       _mm256_set1_epi32(static_cast<int32_t>(8 * steps.dv)),
+                       steps.du < 0 ? (halves ? 3 : 7) * steps.du : 0,
+                       halves ? 4 * steps.du : 0};
 }
 
 // The fraction of position p, flipped, in every lane.
@@ -305,45 +316,79 @@ GIFT_WIDE inline __m256i Fractions(int64_t p) {
   return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(p) ^ kFlip));
 }
 
-// The eight pixels from position (u, v) on, whose eight lie on at most two rows and eight columns
-// (a picture enlarged and turned a little: the pulse), over d. Inside the picture an eight needs
-// neither the positions' vectors nor holding inside: its columns and rows come from the fractions
-// fu and fv of its leftmost and topmost positions (FractionSteps), and both rows are read whether
-// or not the eight crosses into the second (a branch on it mispredicts at each crossing). At the
-// picture's edges it is drawn as LongSpan draws it.
+// The column fractions of an eight whose first pixel lies at u: of the leftmost in every lane, or
+// for halves of each half's leftmost in its four lanes.
+GIFT_WIDE inline __m256i ColumnFractions(int64_t u, const FractionSteps& f) {
+  return _mm256_blend_epi32(Fractions(u + f.toLeft), Fractions(u + f.toLeft + f.toSecond), 0xF0);
+}
+
+// True when the eight pixels from position (u, v) on, whose eight lie on at most two rows and
+// eight columns, lie far enough inside the picture for TwoRowTexels: the topmost above the last
+// row (the row below is read too; a picture one row high has none to spare), and the four or
+// eight columns read from each leftmost inside.
+template <FetchForm kForm>
+GIFT_WIDE __attribute__((always_inline)) inline bool TwoRowInside(const Constants& c,
+                                                                  const FractionSteps& f,
+                                                                  int64_t u, int64_t v) {
+  const int64_t first = u + f.toLeft;
+  const uint64_t lastLeft = static_cast<uint64_t>(c.lastStart + 4);
+  return static_cast<uint64_t>((v + c.toTop) >> 32) < static_cast<uint64_t>(c.maxRow) &&
+         static_cast<uint64_t>(first >> 32) <= lastLeft &&
+         (kForm == FetchForm::kTwoRowsNarrow ||
+          static_cast<uint64_t>((first + f.toSecond) >> 32) <= lastLeft);
+}
+
+// The texels of the eight pixels from position (u, v) on, which TwoRowInside holds to lie inside
+// the picture (a picture enlarged and turned a little: the pulse). Such an eight needs neither the
+// positions' vectors nor holding inside: its columns and rows come from the fractions fu and fv of
+// its leftmost and topmost positions (FractionSteps), and both rows are read whether or not the
+// eight crosses into the second (a branch on it mispredicts at each crossing).
+template <FetchForm kForm>
+GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowTexels(
+    const int* texels, const Constants& c, const FractionSteps& f, int64_t u, int64_t v,
+    __m256i fu, __m256i fv, int width) {
+  const int64_t first = u + f.toLeft, left = first >> 32;
+  const int* row = texels + ((v + c.toTop) >> 32) * width;
+  const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below
+  const __m256i past = _mm256_cmpgt_epi32(fu, f.pastU);   // all ones one column further
+  if constexpr (kForm == FetchForm::kTwoRowsNarrow) {
+    // Four columns of each row in the halves of one vector.
+    const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width + left),
+                                             reinterpret_cast<const __m128i*>(row + left));
+    const __m256i column = _mm256_sub_epi32(f.whole, past);
+    return _mm256_permutevar8x32_epi32(rows,
+                                       _mm256_sub_epi32(column, _mm256_slli_epi32(below, 2)));
+  } else {
+    // Each half's four columns from its own leftmost, in the halves of one vector per row.
+    const int64_t secondLeft = (first + f.toSecond) >> 32;
+    const __m256i at = _mm256_add_epi32(f.whole, _mm256_and_si256(past, _mm256_set1_epi8(4)));
+    const __m256i upper = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + secondLeft),
+                                              reinterpret_cast<const __m128i*>(row + left));
+    const __m256i lower =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width + secondLeft),
+                            reinterpret_cast<const __m128i*>(row + width + left));
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(upper, at), _mm256_shuffle_epi8(lower, at),
+                              below);
+  }
+}
+
+// One eight of TwoRowSpan, inside the picture or not, over d.
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowEight(
     const int* texels, const SpanSteps& steps, const Constants& c, const FractionSteps& f,
-    int64_t u, int64_t v, __m256i fu, __m256i fv, __m256i d, int width) {
-  constexpr bool kNarrow = kForm == FetchForm::kTwoRowsNarrow;
-  // The last column the leftmost may be; the topmost must lie above the last row, as the row
-  // below is read too (a picture one row high has none to spare).
-  const uint64_t lastLeft = static_cast<uint64_t>(kNarrow ? c.lastStart + 4 : c.lastStart);
-  const int64_t left = (u + c.toLeft) >> 32, top = (v + c.toTop) >> 32;
-  if (static_cast<uint64_t>(left) > lastLeft ||
-      static_cast<uint64_t>(top) >= static_cast<uint64_t>(c.maxRow)) {
+    int64_t u, int64_t v, __m256i d, int width) {
+  if (!TwoRowInside<kForm>(c, f, u, v)) {
     return Draw8<kOpaque, kForm, kKeyUnder>(texels, At(steps, u, v), c, d, width);
   }
-  const __m256i below = _mm256_cmpgt_epi32(fv, f.pastV);  // all ones on the row below
-  const __m256i column = _mm256_sub_epi32(f.whole, _mm256_cmpgt_epi32(fu, f.pastU));
-  const int* row = texels + top * width + left;
-  __m256i t;
-  if constexpr (kNarrow) {
-    // Four columns of each row in the halves of one vector.
-    const __m256i rows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + width),
-                                             reinterpret_cast<const __m128i*>(row));
-    t = _mm256_permutevar8x32_epi32(rows, _mm256_sub_epi32(column, _mm256_slli_epi32(below, 2)));
-  } else {
-    const __m256i upper = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), column);
-    const __m256i lower = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + width)), column);
-    t = _mm256_blendv_epi8(upper, lower, below);
-  }
-  return Shown<kOpaque, kKeyUnder>(t, d, c);
+  return Shown<kOpaque, kKeyUnder>(TwoRowTexels<kForm>(texels, c, f, u, v, ColumnFractions(u, f),
+                                                       Fractions(v + c.toTop), width),
+                                   d, c);
 }
 
-// A span of eight pixels or more drawn by TwoRowEight, as LongSpan draws its spans.
+// A span of eight pixels or more whose eights lie on at most two rows and eight columns, drawn as
+// LongSpan draws its spans. Its positions move in a straight line, so the eights inside the
+// picture lie together: those at the picture's edges come first and last, and are drawn as
+// LongSpan draws them; the loop over the rest tests nothing.
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder = false>
 GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texels,
                                                                 const SpanSteps& steps,
@@ -354,19 +399,36 @@ GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texel
                                                                 int64_t u, int64_t v, int width) {
   const int lastAt = count - 8;
   const __m256i none = _mm256_setzero_si256();
-  const int64_t lastU = u + lastAt * steps.du, lastV = v + lastAt * steps.dv;
-  const __m256i last = TwoRowEight<kOpaque, kForm, kKeyUnder>(
-      texels, steps, c, f, lastU, lastV, Fractions(lastU + c.toLeft), Fractions(lastV + c.toTop),
-      kKeyUnder ? none : Load8(under + lastAt), width);
   const int64_t du8 = 8 * steps.du, dv8 = 8 * steps.dv;
-  __m256i fu = Fractions(u + c.toLeft), fv = Fractions(v + c.toTop);
-  for (int i = 0; i < lastAt; i += 8, u += du8, v += dv8) {
-    const __m256i d = kKeyUnder ? none : Load8(under + i);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                        TwoRowEight<kOpaque, kForm, kKeyUnder>(texels, steps, c, f, u, v, fu, fv,
-                                                               d, width));
+  // The last eight pixels are worked out first and stored last (see LongSpan).
+  const __m256i last = TwoRowEight<kOpaque, kForm, kKeyUnder>(
+      texels, steps, c, f, u + lastAt * steps.du, v + lastAt * steps.dv,
+      kKeyUnder ? none : Load8(under + lastAt), width);
+  const int eights = (lastAt + 7) / 8;  // before the last
+  int from = 0, to = eights;            // the eights inside: from .. to - 1
+  while (from < to && !TwoRowInside<kForm>(c, f, u + from * du8, v + from * dv8)) ++from;
+  while (to > from && !TwoRowInside<kForm>(c, f, u + (to - 1) * du8, v + (to - 1) * dv8)) --to;
+  for (int k = 0; k < from; ++k) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
+                        TwoRowEight<kOpaque, kForm, kKeyUnder>(
+                            texels, steps, c, f, u + k * du8, v + k * dv8,
+                            kKeyUnder ? none : Load8(under + 8 * k), width));
+  }
+  int64_t atU = u + from * du8, atV = v + from * dv8;
+  __m256i fu = ColumnFractions(atU, f), fv = Fractions(atV + c.toTop);
+  for (int k = from; k < to; ++k, atU += du8, atV += dv8) {
+    const __m256i d = kKeyUnder ? none : Load8(under + 8 * k);
+    const __m256i t = TwoRowTexels<kForm>(texels, c, f, atU, atV, fu, fv, width);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
+                        Shown<kOpaque, kKeyUnder>(t, d, c));
     fu = _mm256_add_epi32(fu, f.du8);
     fv = _mm256_add_epi32(fv, f.dv8);
+  }
+  for (int k = to; k < eights; ++k) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
+                        TwoRowEight<kOpaque, kForm, kKeyUnder>(
+                            texels, steps, c, f, u + k * du8, v + k * dv8,
+                            kKeyUnder ? none : Load8(under + 8 * k), width));
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
@@ -402,7 +464,9 @@ GIFT_WIDE void Spans(const TexelSource& source, const SpanSteps& stepsGiven, con
                     s.height - 1};
   constexpr bool kAtMostTwoRows =
       kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows;
-  const FractionSteps f = kAtMostTwoRows ? MakeFractionSteps(steps) : FractionSteps{};
+  const FractionSteps f = kAtMostTwoRows
+                              ? MakeFractionSteps(steps, kForm == FetchForm::kTwoRows)
+                              : FractionSteps{};
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int* texels = reinterpret_cast<const int*>(s.pixels);
   for (int k = 0; k < n; ++k) {

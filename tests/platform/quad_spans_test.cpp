@@ -39,7 +39,8 @@ class QuadSpansTest : public CanvasTest {
 TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
   std::mt19937 random(11);
   const int64_t one = int64_t{1} << 32;
-  const int64_t stepsU[] = {0, one / 3, -one / 7, 2 * one + 5, -3 * one, one - 1, 1, one + one / 4};
+  const int64_t stepsU[] = {0,      one / 3, -one / 7,    2 * one + 5,     -3 * one,
+                            one - 1, 1,      one + one / 4, -2 * one / 3 - 7, one / 2 + 3};
   constexpr int kRow = 48;  // each span in a row of its own, with room on both sides
   int compared = 0;
   for (const auto& [w, h] : {std::pair{13, 9}, std::pair{37, 20}, std::pair{40, 1}}) {
@@ -80,7 +81,7 @@ TEST_F(QuadSpansTest, WideSpansMatchThePlainLoopPixelForPixel) {
       }
     }
   }
-  EXPECT_EQ(compared, 3 * 8 * 3 * 4 * 32);
+  EXPECT_EQ(compared, 3 * 10 * 3 * 4 * 32);
 }
 
 // Random quads of every shape the show makes, and steeper ones, turned to every angle and placed
