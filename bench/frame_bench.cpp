@@ -263,29 +263,27 @@ void BM_FrameCopyM(benchmark::State& state) {
   memcpyNanoseconds = (ThreadNanoseconds() - start) / double(state.iterations());
 }
 
-// The pulse's middle frames: the picture shrunk to 370 pixels, fading (opacity 370 / 1.5), over
-// half the cleared frame.
-void PulseFadingFrame(int frame, std::vector<uint32_t>& screen) {
+// The pulse's picture at size pixels, centred, turned as the pulse shakes it, over the cleared frame.
+void CentredPulseFrame(int frame, int size, int opacity, std::vector<uint32_t>& screen) {
   ClearFrame(0, 0, 0);
   BeginQuads();
-  SizeQuad(0, 370, 370);
+  SizeQuad(0, size, size);
   TurnQuad(0, 265 + frame % 11, 0);
-  DrawQuad(0, 320 - 185, 240 - 185, 247);
+  DrawQuad(0, 320 - size / 2, 240 - size / 2, opacity);
   EndQuads();
   ShowThroughGamma(screen);
   ResetDrawingTarget();
 }
 
-// The pulse's median frame: the picture at 390 pixels, opaque (from 382 up), over the cleared frame.
+// The pulse's middle frames: the picture shrunk to 370 pixels, fading (opacity 370 / 1.5), over
+// half the cleared frame.
+void PulseFadingFrame(int frame, std::vector<uint32_t>& screen) {
+  CentredPulseFrame(frame, 370, 247, screen);
+}
+
+// The pulse's median frame: the picture at 390 pixels, opaque (from 382 up).
 void PulseMiddleFrame(int frame, std::vector<uint32_t>& screen) {
-  ClearFrame(0, 0, 0);
-  BeginQuads();
-  SizeQuad(0, 390, 390);
-  TurnQuad(0, 265 + frame % 11, 0);
-  DrawQuad(0, 320 - 195, 240 - 195, 255);
-  EndQuads();
-  ShowThroughGamma(screen);
-  ResetDrawingTarget();
+  CentredPulseFrame(frame, 390, 255, screen);
 }
 
 // Times kFrame with the drawing loops held at a vector level.
