@@ -372,7 +372,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowTexels(
   }
 }
 
-// One eight of TwoRowSpan, inside the picture or not, over d.
+// An eight of TwoRowSpan not known to lie inside the picture or not (its last), over d.
 template <bool kOpaque, FetchForm kForm, bool kKeyUnder>
 GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowEight(
     const int* texels, const SpanSteps& steps, const Constants& c, const FractionSteps& f,
@@ -383,6 +383,22 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i TwoRowEight(
   return Shown<kOpaque, kKeyUnder>(TwoRowTexels<kForm>(texels, c, f, u, v, ColumnFractions(u, f),
                                                        Fractions(v + c.toTop), width),
                                    d, c);
+}
+
+// The eights from .. to - 1 of a span from (u, v) on, drawn as LongSpan draws them.
+template <bool kOpaque, FetchForm kForm, bool kKeyUnder>
+GIFT_WIDE __attribute__((always_inline)) inline void EdgeEights(const int* texels,
+                                                                const SpanSteps& steps,
+                                                                const Constants& c, uint32_t* dst,
+                                                                const uint32_t* under, int64_t u,
+                                                                int64_t v, int from, int to,
+                                                                int width) {
+  for (int k = from; k < to; ++k) {
+    const Positions p = At(steps, u + k * 8 * steps.du, v + k * 8 * steps.dv);
+    const __m256i d = kKeyUnder ? _mm256_setzero_si256() : Load8(under + 8 * k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
+                        Draw8<kOpaque, kForm, kKeyUnder>(texels, p, c, d, width));
+  }
 }
 
 // A span of eight pixels or more whose eights lie on at most two rows and eight columns, drawn as
@@ -408,12 +424,7 @@ GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texel
   int from = 0, to = eights;            // the eights inside: from .. to - 1
   while (from < to && !TwoRowInside<kForm>(c, f, u + from * du8, v + from * dv8)) ++from;
   while (to > from && !TwoRowInside<kForm>(c, f, u + (to - 1) * du8, v + (to - 1) * dv8)) --to;
-  for (int k = 0; k < from; ++k) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
-                        TwoRowEight<kOpaque, kForm, kKeyUnder>(
-                            texels, steps, c, f, u + k * du8, v + k * dv8,
-                            kKeyUnder ? none : Load8(under + 8 * k), width));
-  }
+  EdgeEights<kOpaque, kForm, kKeyUnder>(texels, steps, c, dst, under, u, v, 0, from, width);
   int64_t atU = u + from * du8, atV = v + from * dv8;
   __m256i fu = ColumnFractions(atU, f), fv = Fractions(atV + c.toTop);
   for (int k = from; k < to; ++k, atU += du8, atV += dv8) {
@@ -424,12 +435,7 @@ GIFT_WIDE __attribute__((always_inline)) inline void TwoRowSpan(const int* texel
     fu = _mm256_add_epi32(fu, f.du8);
     fv = _mm256_add_epi32(fv, f.dv8);
   }
-  for (int k = to; k < eights; ++k) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8 * k),
-                        TwoRowEight<kOpaque, kForm, kKeyUnder>(
-                            texels, steps, c, f, u + k * du8, v + k * dv8,
-                            kKeyUnder ? none : Load8(under + 8 * k), width));
-  }
+  EdgeEights<kOpaque, kForm, kKeyUnder>(texels, steps, c, dst, under, u, v, to, eights, width);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + lastAt), last);
 }
 
