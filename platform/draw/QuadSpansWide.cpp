@@ -209,7 +209,7 @@ GIFT_WIDE __attribute__((always_inline)) inline __m256i Draw8(const int* texels,
   const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(WholeTexels(p.va, p.vb), c.zero), c.maxV);
   __m256i t;
   if constexpr (kForm == FetchForm::kTwoRowsNarrow || kForm == FetchForm::kTwoRows) {
-    // Only the eights TwoRowEight leaves: at the picture's edges, and short spans.
+    // Only the eights at the picture's edges (EdgeEights, TwoRowEight) and short spans.
     t = FetchRows<2>(texels, tu, tv, p, c, width);
   } else if constexpr (kForm == FetchForm::kFourRows) {
     t = FetchRows<4>(texels, tu, tv, p, c, width);
