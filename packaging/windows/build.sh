@@ -354,14 +354,15 @@ if [[ $run_tests -eq 1 ]]; then
   log "tests under Wine"
   # Now and then Wine fails to start a program at all: CI once saw a test fail in 0.01 s having
   # printed nothing, where every test program prints Google Test's banner first. Tests that failed
-  # so, and only when every failure is one, are run once more; a test that ran and failed fails.
+  # so (nothing printed but Wine's own errors), and only when every failure is one, are run once
+  # more; a test that ran and failed fails.
   if ! ctest --test-dir "$build/x64" --output-on-failure -j"$jobs"; then
     results="$build/x64/Testing/Temporary"
-    silent="$("$here/silent-failures.sh" "$results/LastTest.log")"
+    unstarted="$("$here/unstarted-failures.sh" "$results/LastTest.log")"
     failed="$(grep -c . "$results/LastTestsFailed.log" || true)"
-    if [[ -z "$silent" || "$(wc -l <<< "$silent")" -ne "$failed" ]]; then exit 1; fi
-    log "these tests failed having printed nothing, so Wine never started them; running them again:"
-    sed 's/^/   /' <<< "$silent" >&2
+    if [[ -z "$unstarted" || "$(wc -l <<< "$unstarted")" -ne "$failed" ]]; then exit 1; fi
+    log "Wine never started these tests (they printed nothing of their own); running them again:"
+    sed 's/^/   /' <<< "$unstarted" >&2
     ctest --test-dir "$build/x64" --output-on-failure --rerun-failed
   fi
 

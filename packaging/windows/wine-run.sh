@@ -11,10 +11,33 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 wine=wine
 command -v wine >/dev/null || wine=/usr/lib/wine/wine64
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+# The first start makes the prefix; programs started at the same time wait for it. Wine writes its
+# registry before it has filled the prefix, and once in a while (seen under load in CI) its first
+# start ends with the system folder still empty: every program then fails with "could not load
+# kernel32.dll". So the prefix counts as made only once its system files are there (the marker
+# below), and a start that left them out is wiped and made again.
+ready="$WINEPREFIX/.giftshow-prefix-ready"
+if [[ ! -f "$ready" ]]; then
   mkdir -p "$WINEPREFIX"
-  # The first start makes the prefix; programs started at the same time wait for it.
-  flock "$WINEPREFIX/.init.lock" bash -c \
-    '[[ -f "$WINEPREFIX/system.reg" ]] || { "$0" wineboot --init >/dev/null 2>&1; wineserver -w; }' "$wine"
+  exec 9>"$WINEPREFIX/.init.lock"
+  flock 9
+  for attempt in 1 2 3; do
+    [[ -f "$ready" ]] && break
+    "$wine" wineboot --init >/dev/null 2>&1 || true
+    wineserver -w || true
+    if [[ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]]; then
+      touch "$ready"
+      break
+    fi
+    echo "wine-run.sh: Wine's start $attempt left $WINEPREFIX without its system files" >&2
+    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 ! -name .init.lock -exec rm -rf {} +
+  done
+  exec 9>&-  # Wine's server outlives this script: it must not hold the lock
+  [[ -f "$ready" ]] || { echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX" >&2; exit 1; }
 fi
+# Wine's server quits three seconds after its last program; a program that starts just as it quits
+# fails at once ("wine client error:0: recvmsg: Connection reset by peer", seen in CI). Tests start
+# programs back to back, so the server stays a minute after the last one instead. This fails, and
+# does nothing, when a server is already running.
+wineserver -p60 >/dev/null 2>&1 || true
 exec "$wine" "$@"
