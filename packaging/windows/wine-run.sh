@@ -12,7 +12,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 wine=wine
 command -v wine >/dev/null || wine=/usr/lib/wine/wine64
 # The first start makes the prefix; programs started at the same time wait for it. Wine writes its
-# registry before it has filled the prefix, and once in a while (seen under load in CI) its first
+# registry before it has filled the prefix, and once in a while (seen in a run of .ci/run) its first
 # start ends with the system folder still empty: every program then fails with "could not load
 # kernel32.dll". So the prefix counts as made only once its system files are there (the marker
 # below), and a start that left them out is wiped and made again.
@@ -35,9 +35,9 @@ if [[ ! -f "$ready" ]]; then
   exec 9>&-  # Wine's server outlives this script: it must not hold the lock
   [[ -f "$ready" ]] || { echo "wine-run.sh: Wine could not make its prefix $WINEPREFIX" >&2; exit 1; }
 fi
-# Wine's server quits three seconds after its last program; a program that starts just as it quits
-# fails at once ("wine client error:0: recvmsg: Connection reset by peer", seen in CI). Tests start
-# programs back to back, so the server stays a minute after the last one instead. This fails, and
-# does nothing, when a server is already running.
+# Wine's server quits three seconds after its last program; a program that starts just as it
+# quits fails at once ("wine client error:0: recvmsg: Connection reset by peer", seen under load).
+# Tests start programs back to back, so the server stays a minute after the last one instead. This
+# fails, and does nothing, when a server is already running.
 wineserver -p60 >/dev/null 2>&1 || true
 exec "$wine" "$@"
