@@ -112,8 +112,29 @@ void DrawKeyedPicture(int picture, int x, int y) {
   if (!ClipPicture(record->width, record->height, x, y, box)) return;
   const uint32_t key = record->data->key;
   const uint32_t* src = record->data->pixels.data() + size_t(box.srcY) * record->width + box.srcX;
-  uint32_t* dst = DrawingTargetRows(box.dstY, box.dstY + box.height, box.dstX, box.dstX + box.width) +
-                  box.dstY * kScreenWidth + box.dstX;
+  const int top = box.dstY, bottom = box.dstY + box.height;
+  // A wide picture (the credits over the farewell's background) on rows the base lies on
+  // unwritten reads its keyed pixels from the base, and the base is written only around it: each
+  // pixel of the row is written once, not the base first and the picture over it. A narrow one
+  // (a scroller's letter) saves less than the bookkeeping of its rows costs.
+  constexpr int kWideKeyed = 128;
+  const uint32_t* under[kScreenHeight];
+  if (box.width >= kWideKeyed && BaseUnderRows(top, bottom, under)) {
+    const uint32_t* rowsUnder[kScreenHeight];
+    RowPieces pieces;
+    for (int y = top; y < bottom; ++y) {
+      rowsUnder[y - top] = under[y] != nullptr ? under[y] + box.dstX : nullptr;
+      pieces.from[0][y] = int16_t(box.dstX), pieces.to[0][y] = int16_t(box.dstX + box.width);
+      pieces.from[1][y] = pieces.to[1][y] = 0;
+    }
+    CopyKeyedRows(DrawingVectorLevel(), src, record->width,
+                  Canvas().target + size_t(top) * kScreenWidth + box.dstX, kScreenWidth, box.width,
+                  box.height, key, rowsUnder);
+    BaseRowsDrawn(top, bottom, under, pieces);
+    return;
+  }
+  uint32_t* dst = DrawingTargetRows(top, bottom, box.dstX, box.dstX + box.width) +
+                  top * kScreenWidth + box.dstX;
   CopyKeyedRows(DrawingVectorLevel(), src, record->width, dst, kScreenWidth, box.width, box.height,
                 key);
 }

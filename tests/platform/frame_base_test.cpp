@@ -31,21 +31,27 @@ struct Eager {
 
 class FrameBaseTest : public CanvasTest {
  protected:
-  // Picture 1: 700 x 300 numbered; 2: 640 x 480 numbered, shifted; 3: 40 x 20 keyed sprite.
+  // Picture 1: 700 x 300 numbered; 2: 640 x 480 numbered, shifted; 3: 40 x 20 keyed sprite;
+  // 4: 200 x 30 keyed line of text, wide enough to read its keyed pixels from an unwritten base.
   void SetUp() override {
     wide_ = Numbered(700, 300);
     full_ = Numbered(640, 480);
     for (uint32_t& p : full_) p ^= 0x800000;
     sprite_.assign(40 * 20, 0x00AA00);
     for (int i = 0; i < 40; ++i) sprite_[i] = 0;  // first row transparent
+    line_ = Numbered(200, 30);
+    for (size_t i = 0; i < line_.size(); ++i) {
+      line_[i] = i < 200 || i % 3 == 0 ? 0 : line_[i] | 0x400000;  // keyed: the first row, every third
+    }
     Load(1, 700, 300, wide_);
     Load(2, 640, 480, full_);
     Load(3, 40, 20, sprite_);
+    Load(4, 200, 30, line_);
     // The pictures as loaded (24-bit files: the numbers keep their low 24 bits).
     wide_.assign(PicturePixels(1), PicturePixels(1) + wide_.size());
     full_.assign(PicturePixels(2), PicturePixels(2) + full_.size());
   }
-  std::vector<uint32_t> wide_, full_, sprite_;
+  std::vector<uint32_t> wide_, full_, sprite_, line_;
 };
 
 TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
@@ -112,6 +118,36 @@ TEST_F(FrameBaseTest, EverySequenceLeavesTheEagerPixels) {
        },
        [&](Eager& e) {
          e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 150, 103, true); e.Copy(sprite_, 40, 20, 450, 99, true);
+       }},
+      // A wide keyed picture over rows the base lies on unwritten takes its keyed pixels from the
+      // base and has the base written around it (the credits over the farewell's background).
+      {"wide keyed picture over a laid picture, then a sprite over it",
+       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(4, 100, 50); DrawKeyedPicture(3, 120, 60); },
+       [&](Eager& e) {
+         e.Copy(full_, 640, 480, 0, 0); e.Copy(line_, 200, 30, 100, 50, true); e.Copy(sprite_, 40, 20, 120, 60, true);
+       }},
+      {"wide keyed picture over rows a sprite wrote first",
+       [] { DrawPicture(2, 0, 0); DrawKeyedPicture(3, 400, 60); DrawKeyedPicture(4, 300, 50); },
+       [&](Eager& e) {
+         e.Copy(full_, 640, 480, 0, 0); e.Copy(sprite_, 40, 20, 400, 60, true); e.Copy(line_, 200, 30, 300, 50, true);
+       }},
+      {"wide keyed pictures over the same picture laid again, moved",
+       [] {
+         DrawPicture(2, 0, 0); DrawKeyedPicture(4, 100, 50); DrawKeyedPicture(3, 500, 52);
+         DrawPicture(2, 0, 0); DrawKeyedPicture(4, 150, 55); DrawKeyedPicture(4, 10, 70);
+       },
+       [&](Eager& e) {
+         e.Copy(full_, 640, 480, 0, 0); e.Copy(line_, 200, 30, 150, 55, true); e.Copy(line_, 200, 30, 10, 70, true);
+       }},
+      {"wide keyed pictures on a clear, cut at the screen's edges",
+       [] { ClearFrame(1, 2, 3); DrawKeyedPicture(4, -50, 460); DrawKeyedPicture(4, 500, -10); },
+       [&](Eager& e) {
+         e.Fill(0x010203); e.Copy(line_, 200, 30, -50, 460, true); e.Copy(line_, 200, 30, 500, -10, true);
+       }},
+      {"wide keyed picture across the edge of a picture laid over part of the clear",
+       [] { ClearFrame(1, 2, 3); DrawPicture(1, -30, 100); DrawKeyedPicture(4, 100, 90); },
+       [&](Eager& e) {
+         e.Fill(0x010203); e.Copy(wide_, 700, 300, -30, 100); e.Copy(line_, 200, 30, 100, 90, true);
        }},
       {"a picture laid again elsewhere is another base",
        [] { DrawPicture(1, -30, 0); DrawKeyedPicture(3, 200, 20); DrawPicture(1, -30, 100); },
