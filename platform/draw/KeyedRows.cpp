@@ -13,6 +13,11 @@
 
 namespace {
 
+// Where a row's keyed pixels come from: the pixels under it not yet written, else the target.
+const uint32_t* RowUnder(const uint32_t* const* under, int row, const uint32_t* dst) {
+  return under != nullptr && under[row] != nullptr ? under[row] : dst;
+}
+
 void KeyedTail(const uint32_t* src, const uint32_t* under, uint32_t* dst, int from, int count,
                uint32_t key) {
   for (int i = from; i < count; ++i) dst[i] = src[i] == key ? under[i] : src[i];
@@ -38,7 +43,7 @@ GIFT_AVX2 void KeyedRows256(const uint32_t* src, int srcStride, uint32_t* dst, i
                             int width, int rows, uint32_t key, const uint32_t* const* under) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
   for (int row = 0; row < rows; ++row) {
-    const uint32_t* u = under != nullptr && under[row] != nullptr ? under[row] : dst;
+    const uint32_t* u = RowUnder(under, row, dst);
     int i = 0;
     for (; i + 8 <= width; i += 8) {
       const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -87,7 +92,7 @@ void CopyKeyedRows(VectorLevel vectors, const uint32_t* src, int srcStride, uint
   }
 #endif
   for (int row = 0; row < rows; ++row) {
-    const uint32_t* u = under != nullptr && under[row] != nullptr ? under[row] : dst;
+    const uint32_t* u = RowUnder(under, row, dst);
     if (vectors >= VectorLevel::k128) {
       KeyedRow128(src, u, dst, width, key);
     } else {
