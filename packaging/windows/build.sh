@@ -324,7 +324,7 @@ cmake --build "$native" -j"$jobs" --target giftshow-content giftshow-render >&2
 
 log "cross build"
 # Wine makes its prefix on the first start (tens of seconds): started now, that overlaps the
-# configure step instead of eating into the first test discovery's time limit.
+# configure step (the build runs the content tool under Wine; the tests are listed later).
 "$here/wine-run.sh" --prefix "$build/x64/wineprefix" cmd /c exit >/dev/null 2>&1 &
 wine_ready=$!
 # With line tables only (-g1): the zip's programs are stripped anyway, and Wine's backtraces need no
@@ -352,6 +352,13 @@ log "wrote $build/giftshow-windows-x64.zip ($(stat -c %s "$build/giftshow-window
 
 if [[ $run_tests -eq 1 ]]; then
   log "tests under Wine"
+  # ctest lists each test program's tests (under Wine) when it first reads them. A listing Wine
+  # failed to start leaves no list behind and is tried once more; a second failure fails.
+  if ! ctest --test-dir "$build/x64" -N > "$build/x64/test-list.log" 2>&1; then
+    log "listing the tests failed; once more. The first try said:"
+    grep -v '^ *Test *#' "$build/x64/test-list.log" | tail -n 30 >&2
+    ctest --test-dir "$build/x64" -N >/dev/null
+  fi
   # Now and then Wine fails to start a program at all: CI once saw a test fail in 0.01 s having
   # printed nothing, where every test program prints Google Test's banner first. Tests that failed
   # so (nothing printed but Wine's own errors), and only when every failure is one, are run once
