@@ -332,7 +332,12 @@ wine_ready=$!
 cmake -S "$repo" -B "$build/x64" -G "Unix Makefiles" "${cross_cmake[@]/-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=RelWithDebInfo}" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_INSTALL_PREFIX="$build/x64/install" -DGIFT_BENCH=OFF >&2
-cmake --build "$build/x64" -j"$jobs" >&2
+# The build runs the content tool under Wine, which now and then fails to start a program: a failed
+# build is run once more (a compile error fails again at once, and shows in both outputs).
+if ! cmake --build "$build/x64" -j"$jobs" >&2; then
+  log "the cross build failed; once more"
+  cmake --build "$build/x64" -j"$jobs" >&2
+fi
 wait "$wine_ready" || log "Wine's first start failed (the tests will show why)"
 
 log "packing giftshow-windows-x64.zip"
@@ -385,9 +390,24 @@ if [[ $run_tests -eq 1 ]]; then
   cp -r "$stage" "$build/compare-windows"
   mkdir -p "$build/compare-linux"
   show_files "$native/show" | xargs -d '\n' cp -t "$build/compare-linux/"
+  windows_show() {
+    (cd "$build/compare-windows" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe "${args[@]}" \
+       > trace.txt 2> messages.txt)
+  }
+  # A run Wine never started (no trace, nothing said but Wine's own start-up errors, as with the
+  # tests above) is run once more.
+  windows_show_once_more() {
+    windows_show && return
+    local status=$?
+    if [[ -s "$build/compare-windows/trace.txt" ]] ||
+       grep -q -v -E '^(wine: |wine client error:|[0-9a-f]+:(err|fixme|warn):)' "$build/compare-windows/messages.txt"; then
+      return "$status"
+    fi
+    log "Wine never started the show (it said only: $(head -c 300 "$build/compare-windows/messages.txt")); once more"
+    windows_show
+  }
   # The two runs side by side: each takes one core.
-  (cd "$build/compare-windows" && "$here/wine-run.sh" --prefix "$build/x64/wineprefix" giftshow-render.exe "${args[@]}" \
-     > trace.txt 2> messages.txt) &
+  windows_show_once_more &
   windows_run=$!
   (cd "$build/compare-linux" && "$native/tools/render/giftshow-render" "${args[@]}" > trace.txt 2> messages.txt)
   wait "$windows_run"
