@@ -362,7 +362,7 @@ if [[ $run_tests -eq 1 ]]; then
   if ! ctest --test-dir "$build/x64" -N > "$build/x64/test-list.log" 2>&1; then
     log "listing the tests failed; once more. The first try said:"
     grep -v '^ *Test *#' "$build/x64/test-list.log" | tail -n 30 >&2
-    ctest --test-dir "$build/x64" -N >/dev/null
+    ctest --test-dir "$build/x64" -N 2>&1 | { grep -v '^ *Test *#' || true; } >&2
   fi
   # Now and then Wine fails to start a program at all: CI once saw a test fail in 0.01 s having
   # printed nothing, where every test program prints Google Test's banner first. Tests that failed
