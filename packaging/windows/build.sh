@@ -400,7 +400,7 @@ if [[ $run_tests -eq 1 ]]; then
     windows_show && return
     local status=$?
     if [[ -s "$build/compare-windows/trace.txt" ]] ||
-       grep -q -v -E '^(wine: |wine client error:|[0-9a-f]+:(err|fixme|warn):)' "$build/compare-windows/messages.txt"; then
+       ! "$here/unstarted-failures.sh" --only-startup "$build/compare-windows/messages.txt"; then
       return "$status"
     fi
     log "Wine never started the show (it said only: $(head -c 300 "$build/compare-windows/messages.txt")); once more"
